@@ -1,0 +1,61 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace starlane {
+
+namespace {
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    if (echoToStderr && level >= stderrLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (file.is_open()) {
+        file << '[' << Prefix(level) << "] " << text << '\n';
+        file.flush();
+    }
+    if (history.size() >= HistoryLimit) history.pop_front();
+    history.push_back({level, std::string(text)});
+}
+
+void Log::SetFile(const std::filesystem::path& path) {
+    if (file.is_open()) file.close();
+    if (path.empty()) return;
+    file.open(path, std::ios::out | std::ios::trunc);
+    if (!file.is_open()) {
+        std::fprintf(stderr, "[warning] cannot open log file %s; logging to standard error only\n",
+                     path.string().c_str());
+    }
+}
+
+bool Log::Contains(std::string_view text) const {
+    for (const LogLine& line : history) {
+        if (line.text.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool Log::Contains(LogLevel level, std::string_view text) const {
+    for (const LogLine& line : history) {
+        if (line.level == level && line.text.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace starlane

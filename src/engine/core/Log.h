@@ -1,0 +1,65 @@
+// The platform log: info, warning and error lines to standard error and to a log file.
+//
+// One Log belongs to one world. Lines also go to a bounded in-memory history so that tests and
+// tools can see what was reported. Writing never throws; a log file that cannot be opened is
+// reported once on standard error and the log goes on without it.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace starlane {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    /// Lines kept in History(); older ones are dropped first.
+    static constexpr std::size_t HistoryLimit = 2000;
+
+    Log() = default;
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    /// Reports an informational line.
+    void Info(std::string_view text);
+    /// Reports a warning.
+    void Warning(std::string_view text);
+    /// Reports an error.
+    void Error(std::string_view text);
+    /// Reports a line at the given level.
+    void Write(LogLevel level, std::string_view text);
+
+    /// Appends every later line to this file (created or truncated). An empty path closes it.
+    void SetFile(const std::filesystem::path& path);
+    /// Whether lines are echoed to standard error (default: on).
+    void SetEchoToStderr(bool echo) { echoToStderr = echo; }
+    /// Lowest level echoed to standard error (default: Info).
+    void SetStderrLevel(LogLevel level) { stderrLevel = level; }
+
+    /// The most recent lines, oldest first.
+    const std::deque<LogLine>& History() const { return history; }
+    /// Whether any line in the history contains this text.
+    bool Contains(std::string_view text) const;
+    /// Whether any line of this level in the history contains this text.
+    bool Contains(LogLevel level, std::string_view text) const;
+    /// Empties the history (the file is left as it is).
+    void ClearHistory() { history.clear(); }
+
+private:
+    std::deque<LogLine> history;
+    std::ofstream file;
+    bool echoToStderr = true;
+    LogLevel stderrLevel = LogLevel::Info;
+};
+
+}  // namespace starlane
