@@ -8,6 +8,13 @@
 
 namespace starlane {
 
+namespace {
+// Frame times such as 1/60 s do not add up exactly in floats; without slack, a 1 s cycle run in
+// 60 frames would end one frame late and emit one particle too few.
+constexpr float TimeSlackSeconds = 1e-5f;
+constexpr float CountSlack = 1e-3f;
+}  // namespace
+
 ParticleEffect::ParticleEffect(const ParticleSettings& initialSettings, std::uint32_t seed)
     : settings(initialSettings), random(seed) {}
 
@@ -56,12 +63,12 @@ void ParticleEffect::Update(float deltaSeconds, const glm::mat4& transform) {
         // Clamped so that settings changed mid-cycle cannot make the step negative.
         const float step = std::clamp(settings.durationSeconds - cycleSeconds, 0.0f, remaining);
         emitCarry += settings.ratePerSecond * step;
-        const int count = static_cast<int>(emitCarry);
+        const int count = static_cast<int>(emitCarry + CountSlack);
         emitCarry -= static_cast<float>(count);
         Emit(count, transform);
         cycleSeconds += step;
         remaining -= step;
-        if (cycleSeconds >= settings.durationSeconds) {
+        if (cycleSeconds >= settings.durationSeconds - TimeSlackSeconds) {
             if (settings.looping) {
                 cycleSeconds = 0.0f;
                 Emit(settings.burstCount, transform);

@@ -13,12 +13,14 @@ void TrailEffect::Update(float deltaSeconds, const glm::vec3& emitterPosition) {
     if (!emitting) return;
 
     // The head point rides on the emitter; once it is far enough from the point before it, it
-    // stays behind and a new head starts.
-    if (points.size() < 2 ||
-        glm::distance(points[points.size() - 2].position, emitterPosition) >= settings.minVertexDistance) {
+    // stays behind there and a new head starts on top of it.
+    if (points.size() < 2) {
         points.push_back({emitterPosition, 0.0f});
     } else {
         points.back() = {emitterPosition, 0.0f};
+        if (glm::distance(points[points.size() - 2].position, emitterPosition) >= settings.minVertexDistance) {
+            points.push_back({emitterPosition, 0.0f});
+        }
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(settings.maxPoints, 2));
     while (points.size() > limit) points.pop_front();
