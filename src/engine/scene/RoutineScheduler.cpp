@@ -196,12 +196,16 @@ void RoutineScheduler::ResumeList(RoutineScheduler& scheduler, List& list) {
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
+    // Only waits begun before this pass count: a routine resumed here that waits again, even for
+    // 0 s, goes on in a later frame.
+    List timedBefore;
+    timedBefore.swap(timed);
     ResumeList(*this, nextFrame);
-    if (timed.empty()) return;
+    if (timedBefore.empty()) return;
     List due;
     List waiting;
-    waiting.reserve(timed.size());
-    for (std::shared_ptr<RoutineState>& state : timed) {
+    waiting.reserve(timedBefore.size() + timed.size());
+    for (std::shared_ptr<RoutineState>& state : timedBefore) {
         if (state->stopped || state->finished) continue;
         bool ready = false;
         switch (state->wait) {
@@ -219,6 +223,7 @@ void RoutineScheduler::ResumeFrameWaits() {
         }
         (ready ? due : waiting).push_back(std::move(state));
     }
+    for (std::shared_ptr<RoutineState>& state : timed) waiting.push_back(std::move(state));
     timed.swap(waiting);
     for (const std::shared_ptr<RoutineState>& state : due) {
         state->condition = nullptr;
