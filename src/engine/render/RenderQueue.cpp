@@ -1,7 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
-#include "engine/render/ParticleEffect.h"
-#include "engine/render/TrailEffect.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/TrailRibbon.h"
 
 namespace starlane {
 
@@ -9,7 +9,7 @@ void RenderQueue::Add(MeshHandle mesh, const Material& material, const glm::mat4
     items.push_back({mesh, material, model});
 }
 
-void RenderQueue::AddParticles(const ParticleEffect& effect) {
+void RenderQueue::AddParticles(const ParticleEmitter& effect) {
     std::vector<Billboard>& target =
         effect.Settings().blend == BlendMode::Additive ? additiveBillboards : alphaBillboards;
     const bool local = !effect.Settings().worldSpace;
@@ -24,7 +24,7 @@ void RenderQueue::AddBillboard(const Billboard& billboard, BlendMode blend) {
     (blend == BlendMode::Additive ? additiveBillboards : alphaBillboards).push_back(billboard);
 }
 
-void RenderQueue::AddTrail(const TrailEffect& trail) {
+void RenderQueue::AddTrail(const TrailRibbon& trail) {
     if (trail.PointCount() < 2) return;
     const std::size_t first = trailPoints.size();
     for (const TrailPoint& p : trail.Points()) trailPoints.push_back({p.position, trail.WidthOf(p), trail.ColourOf(p)});

@@ -14,8 +14,8 @@
 
 namespace starlane {
 
-class ParticleEffect;
-class TrailEffect;
+class ParticleEmitter;
+class TrailRibbon;
 
 struct DrawItem {
     MeshHandle mesh;
@@ -51,11 +51,11 @@ public:
     /// Queues a mesh. Items with an unset or destroyed handle are skipped by the renderer.
     void Add(MeshHandle mesh, const Material& material, const glm::mat4& model);
     /// Queues every living particle of an effect, at its size and colour for its age.
-    void AddParticles(const ParticleEffect& effect);
+    void AddParticles(const ParticleEmitter& effect);
     /// Queues one billboard directly (debug markers, glows).
     void AddBillboard(const Billboard& billboard, BlendMode blend);
     /// Queues a trail's ribbon; trails with fewer than two points draw nothing.
-    void AddTrail(const TrailEffect& trail);
+    void AddTrail(const TrailRibbon& trail);
     /// Empties the queue, keeping its memory.
     void Clear();
 

@@ -113,7 +113,7 @@ void main() {
 }
 )";
 
-// Camera-facing particles, instanced over a unit quad; a soft round spot.
+// CameraView-facing particles, instanced over a unit quad; a soft round spot.
 inline constexpr const char* BillboardVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;

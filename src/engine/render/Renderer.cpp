@@ -228,7 +228,7 @@ void Renderer::UploadStream(std::uint32_t buffer, const void* data, std::size_t 
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void Renderer::BuildBatches(const RenderQueue& queue, const Camera& camera) {
+void Renderer::BuildBatches(const RenderQueue& queue, const CameraView& camera) {
     const std::vector<DrawItem>& items = queue.Items();
     instanceData.clear();
     batches.clear();
@@ -306,7 +306,7 @@ void Renderer::DrawBatches(std::size_t first, std::size_t last) {
     }
 }
 
-void Renderer::DrawSky(const Camera& camera, const SkyMaterial& sky, const RenderTarget& target) {
+void Renderer::DrawSky(const CameraView& camera, const SkyMaterial& sky, const RenderTarget& target) {
     glUseProgram(skyProgram);
     const float tanHalfY = std::tan(glm::radians(camera.verticalFovDegrees) * 0.5f);
     const glm::mat3 rotation = glm::mat3_cast(camera.rotation);
@@ -331,7 +331,7 @@ void Renderer::DrawSky(const Camera& camera, const SkyMaterial& sky, const Rende
     glEnable(GL_CULL_FACE);
 }
 
-void Renderer::DrawTrails(const RenderQueue& queue, const Camera& camera, const glm::mat4& viewProjection) {
+void Renderer::DrawTrails(const RenderQueue& queue, const CameraView& camera, const glm::mat4& viewProjection) {
     if (queue.Trails().empty()) return;
     const std::vector<TrailVertexInput>& points = queue.TrailPoints();
     glUseProgram(colouredProgram);
@@ -376,7 +376,7 @@ void Renderer::DrawTrails(const RenderQueue& queue, const Camera& camera, const 
     }
 }
 
-void Renderer::DrawBillboards(const std::vector<Billboard>& billboards, BlendMode blend, const Camera& camera,
+void Renderer::DrawBillboards(const std::vector<Billboard>& billboards, BlendMode blend, const CameraView& camera,
                               const glm::mat4& viewProjection, bool sortBackToFront) {
     if (billboards.empty()) return;
     const std::vector<Billboard>* source = &billboards;
@@ -401,7 +401,7 @@ void Renderer::DrawBillboards(const std::vector<Billboard>& billboards, BlendMod
     stats.billboards += static_cast<int>(source->size());
 }
 
-void Renderer::Render(const RenderQueue& queue, const Camera& camera, const Environment& environment,
+void Renderer::Render(const RenderQueue& queue, const CameraView& camera, const Environment& environment,
                       const RenderTarget& target) {
     assert(target.width > 0 && target.height > 0 && "Render into a target with a size; is the window minimised?");
     stats = RenderStats{};

@@ -17,7 +17,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshHandle.h"
@@ -66,7 +66,7 @@ public:
     int MeshCount() const;
 
     /// Draws one frame of the queue as seen by the camera; the aspect comes from the target.
-    void Render(const RenderQueue& queue, const Camera& camera, const Environment& environment,
+    void Render(const RenderQueue& queue, const CameraView& camera, const Environment& environment,
                 const RenderTarget& target);
     /// Draws coloured screen-space triangles (three vertices each) over the frame, alpha-blended.
     void DrawOverlay(const std::vector<OverlayVertex>& triangles, const RenderTarget& target);
@@ -91,11 +91,11 @@ private:
     explicit Renderer(Log& log);
     bool Initialise();
     const GpuMesh* Find(MeshHandle mesh) const;
-    void BuildBatches(const RenderQueue& queue, const Camera& camera);
+    void BuildBatches(const RenderQueue& queue, const CameraView& camera);
     void DrawBatches(std::size_t first, std::size_t last);
-    void DrawSky(const Camera& camera, const SkyMaterial& sky, const RenderTarget& target);
-    void DrawTrails(const RenderQueue& queue, const Camera& camera, const glm::mat4& viewProjection);
-    void DrawBillboards(const std::vector<Billboard>& billboards, BlendMode blend, const Camera& camera,
+    void DrawSky(const CameraView& camera, const SkyMaterial& sky, const RenderTarget& target);
+    void DrawTrails(const RenderQueue& queue, const CameraView& camera, const glm::mat4& viewProjection);
+    void DrawBillboards(const std::vector<Billboard>& billboards, BlendMode blend, const CameraView& camera,
                         const glm::mat4& viewProjection, bool sortBackToFront);
     void UploadStream(std::uint32_t buffer, const void* data, std::size_t bytes, std::size_t& capacity);
 

@@ -7,9 +7,9 @@
 #include "OffscreenFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/ParticleEffect.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticlePresets.h"
-#include "engine/render/TrailEffect.h"
+#include "engine/render/TrailRibbon.h"
 
 namespace starlane {
 namespace {
@@ -35,7 +35,7 @@ protected:
         return ReadPixels(context->Target());
     }
     RenderQueue queue;
-    Camera camera;
+    CameraView camera;
 };
 
 TEST_F(RendererTest, RedBoxInTheMiddleShowsRedThereAndSkyAround) {
@@ -221,7 +221,7 @@ TEST_F(RendererTest, ParticlesAndTrailsShowWhereTheyAre) {
     settings.speedMin = settings.speedMax = 0.0f;
     settings.shapeRadius = 0.0f;
     settings.startSize = settings.endSize = 2.0f;
-    ParticleEffect particles(settings, 3);
+    ParticleEmitter particles(settings, 3);
     particles.Play();
     particles.Update(1.0f / 60.0f, At({-2.0f, 0.0f, 10.0f}));
     queue.AddParticles(particles);
@@ -230,7 +230,7 @@ TEST_F(RendererTest, ParticlesAndTrailsShowWhereTheyAre) {
     trailSettings.startColour = trailSettings.endColour = {1.0f, 0.0f, 0.0f, 1.0f};
     trailSettings.startWidth = trailSettings.endWidth = 1.0f;
     trailSettings.blend = BlendMode::Alpha;
-    TrailEffect trail(trailSettings);
+    TrailRibbon trail(trailSettings);
     for (int i = 0; i <= 10; ++i) trail.Update(0.01f, {2.0f, -3.0f + 0.6f * static_cast<float>(i), 10.0f});
     queue.AddTrail(trail);
 

@@ -36,9 +36,9 @@ struct TrailPoint {
     float ageSeconds = 0.0f;
 };
 
-class TrailEffect {
+class TrailRibbon {
 public:
-    explicit TrailEffect(const TrailSettings& initialSettings = {}) : settings(initialSettings) {}
+    explicit TrailRibbon(const TrailSettings& initialSettings = {}) : settings(initialSettings) {}
 
     /// Starts or stops leaving points; the points already left fade out on their own.
     void SetEmitting(bool on) { emitting = on; }

@@ -1,4 +1,4 @@
-#include "engine/render/ParticleEffect.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,26 +15,26 @@ constexpr float TimeSlackSeconds = 1e-5f;
 constexpr float CountSlack = 1e-3f;
 }  // namespace
 
-ParticleEffect::ParticleEffect(const ParticleSettings& initialSettings, std::uint32_t seed)
+ParticleEmitter::ParticleEmitter(const ParticleSettings& initialSettings, std::uint32_t seed)
     : settings(initialSettings), random(seed) {}
 
-void ParticleEffect::Play() {
+void ParticleEmitter::Play() {
     emitting = true;
     burstPending = true;
     cycleSeconds = 0.0f;
     emitCarry = 0.0f;
 }
 
-void ParticleEffect::Stop() {
+void ParticleEmitter::Stop() {
     emitting = false;
     burstPending = false;
 }
 
-void ParticleEffect::Clear() { particles.clear(); }
+void ParticleEmitter::Clear() { particles.clear(); }
 
-void ParticleEffect::Reseed(std::uint32_t seed) { random.Seed(seed); }
+void ParticleEmitter::Reseed(std::uint32_t seed) { random.Seed(seed); }
 
-void ParticleEffect::Update(float deltaSeconds, const glm::mat4& transform) {
+void ParticleEmitter::Update(float deltaSeconds, const glm::mat4& transform) {
     assert(deltaSeconds >= 0.0f && "Frame time cannot be negative");
     assert(settings.durationSeconds > 0.0f && "Give the effect a cycle longer than 0 s");
     emitterToWorld = transform;
@@ -79,7 +79,7 @@ void ParticleEffect::Update(float deltaSeconds, const glm::mat4& transform) {
     }
 }
 
-void ParticleEffect::Emit(int count, const glm::mat4& transform) {
+void ParticleEmitter::Emit(int count, const glm::mat4& transform) {
     const std::size_t limit = static_cast<std::size_t>(std::max(settings.maxParticles, 0));
     const glm::mat3 rotation(transform);
     for (int i = 0; i < count && particles.size() < limit; ++i) {
@@ -123,11 +123,11 @@ void ParticleEffect::Emit(int count, const glm::mat4& transform) {
     }
 }
 
-float ParticleEffect::SizeOf(const Particle& particle) const {
+float ParticleEmitter::SizeOf(const Particle& particle) const {
     return glm::mix(settings.startSize, settings.endSize, glm::clamp(particle.LifeFraction(), 0.0f, 1.0f));
 }
 
-glm::vec4 ParticleEffect::ColourOf(const Particle& particle) const {
+glm::vec4 ParticleEmitter::ColourOf(const Particle& particle) const {
     return glm::mix(particle.birthColour, settings.endColour, glm::clamp(particle.LifeFraction(), 0.0f, 1.0f));
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace starlane {
 namespace {
 
-TEST(Camera, PointsLandOnScreenByTheGameConventions) {
-    Camera camera;
+TEST(CameraView, PointsLandOnScreenByTheGameConventions) {
+    CameraView camera;
     struct Case {
         const char* name;
         glm::vec3 world;
@@ -31,8 +31,8 @@ TEST(Camera, PointsLandOnScreenByTheGameConventions) {
     EXPECT_GT(std::abs(WorldToScreen(camera, 200, 100, {0, 0, -10}).z), 1.0f) << "behind the camera";
 }
 
-TEST(Camera, FieldOfViewIsVerticalAndAspectComesFromTheTarget) {
-    Camera camera;
+TEST(CameraView, FieldOfViewIsVerticalAndAspectComesFromTheTarget) {
+    CameraView camera;
     camera.verticalFovDegrees = 90.0f;
     // At 90 degrees, a point at 45 degrees up sits on the top edge, whatever the width.
     for (const int width : {100, 400}) {
@@ -44,8 +44,8 @@ TEST(Camera, FieldOfViewIsVerticalAndAspectComesFromTheTarget) {
     EXPECT_NEAR(right.x - 200.0f, 100.0f - up.y, 1e-3f);
 }
 
-TEST(Camera, LookAtTurnsForwardToTheTargetAndKeepsUp) {
-    Camera camera;
+TEST(CameraView, LookAtTurnsForwardToTheTargetAndKeepsUp) {
+    CameraView camera;
     camera.position = {5, 2, -3};
     camera.LookAt({5, 2, 10});
     EXPECT_NEAR(glm::distance(camera.Forward(), glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
@@ -59,8 +59,8 @@ TEST(Camera, LookAtTurnsForwardToTheTargetAndKeepsUp) {
     EXPECT_NEAR(target.y, 32.0f, 1e-3f);
 }
 
-TEST(Camera, ViewMatrixInvertsThePose) {
-    Camera camera;
+TEST(CameraView, ViewMatrixInvertsThePose) {
+    CameraView camera;
     camera.position = {1, 2, 3};
     camera.rotation = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(1, 1, 0)));
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);

@@ -10,7 +10,7 @@
 
 namespace starlane {
 
-struct Camera {
+struct CameraView {
     /// World position of the eye (unit: world units).
     glm::vec3 position{0.0f};
     /// World rotation; identity looks along +z.
@@ -41,6 +41,6 @@ struct Camera {
 
 /// Where a world point lands on a target of the given size: x from the left, y from the top
 /// (unit: pixels), z the clip depth in [-1, 1]. Points behind the camera give z outside [-1, 1].
-glm::vec3 WorldToScreen(const Camera& camera, int targetWidth, int targetHeight, const glm::vec3& world);
+glm::vec3 WorldToScreen(const CameraView& camera, int targetWidth, int targetHeight, const glm::vec3& world);
 
 }  // namespace starlane

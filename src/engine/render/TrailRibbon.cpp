@@ -1,11 +1,11 @@
-#include "engine/render/TrailEffect.h"
+#include "engine/render/TrailRibbon.h"
 
 #include <algorithm>
 #include <cassert>
 
 namespace starlane {
 
-void TrailEffect::Update(float deltaSeconds, const glm::vec3& emitterPosition) {
+void TrailRibbon::Update(float deltaSeconds, const glm::vec3& emitterPosition) {
     assert(deltaSeconds >= 0.0f && "Frame time cannot be negative");
     assert(settings.lifetimeSeconds > 0.0f && "Give the trail a lifetime above 0 s");
     for (TrailPoint& p : points) p.ageSeconds += std::max(deltaSeconds, 0.0f);
@@ -26,12 +26,12 @@ void TrailEffect::Update(float deltaSeconds, const glm::vec3& emitterPosition) {
     while (points.size() > limit) points.pop_front();
 }
 
-float TrailEffect::WidthOf(const TrailPoint& point) const {
+float TrailRibbon::WidthOf(const TrailPoint& point) const {
     return glm::mix(settings.startWidth, settings.endWidth,
                     glm::clamp(point.ageSeconds / settings.lifetimeSeconds, 0.0f, 1.0f));
 }
 
-glm::vec4 TrailEffect::ColourOf(const TrailPoint& point) const {
+glm::vec4 TrailRibbon::ColourOf(const TrailPoint& point) const {
     return glm::mix(settings.startColour, settings.endColour,
                     glm::clamp(point.ageSeconds / settings.lifetimeSeconds, 0.0f, 1.0f));
 }

@@ -1,4 +1,4 @@
-#include "engine/render/ParticleEffect.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@ namespace {
 constexpr float FrameSeconds = 1.0f / 60.0f;
 const glm::mat4 Identity(1.0f);
 
-void Advance(ParticleEffect& effect, int frames, const glm::mat4& transform = Identity) {
+void Advance(ParticleEmitter& effect, int frames, const glm::mat4& transform = Identity) {
     for (int i = 0; i < frames; ++i) effect.Update(FrameSeconds, transform);
 }
 
-TEST(ParticleEffect, StoppedEffectEmptiesAfterTheLongestLifetime) {
+TEST(ParticleEmitter, StoppedEffectEmptiesAfterTheLongestLifetime) {
     struct Case {
         const char* name;
         ParticleSettings settings;
@@ -26,7 +26,7 @@ TEST(ParticleEffect, StoppedEffectEmptiesAfterTheLongestLifetime) {
                           {"explosion", ParticlePresets::Explosion()},
                           {"celebration", ParticlePresets::Celebration()}};
     for (const Case& c : cases) {
-        ParticleEffect effect(c.settings, 42);
+        ParticleEmitter effect(c.settings, 42);
         effect.Play();
         Advance(effect, 6);
         ASSERT_GT(effect.ParticleCount(), 0u) << c.name;
@@ -43,11 +43,11 @@ TEST(ParticleEffect, StoppedEffectEmptiesAfterTheLongestLifetime) {
     }
 }
 
-TEST(ParticleEffect, SameSeedAndFramesGiveTheSameParticles) {
+TEST(ParticleEmitter, SameSeedAndFramesGiveTheSameParticles) {
     const glm::mat4 moving = glm::translate(Identity, {1.0f, 2.0f, 3.0f});
-    ParticleEffect a(ParticlePresets::Explosion(), 7), b(ParticlePresets::Explosion(), 7);
-    ParticleEffect other(ParticlePresets::Explosion(), 8);
-    for (ParticleEffect* effect : {&a, &b, &other}) {
+    ParticleEmitter a(ParticlePresets::Explosion(), 7), b(ParticlePresets::Explosion(), 7);
+    ParticleEmitter other(ParticlePresets::Explosion(), 8);
+    for (ParticleEmitter* effect : {&a, &b, &other}) {
         effect->Play();
         Advance(*effect, 20, moving);
     }
@@ -70,14 +70,14 @@ TEST(ParticleEffect, SameSeedAndFramesGiveTheSameParticles) {
     for (std::size_t i = 0; i < a.ParticleCount(); ++i) EXPECT_EQ(a.Particles()[i].position, b.Particles()[i].position);
 }
 
-TEST(ParticleEffect, EmitsItsBurstAndRateExactly) {
+TEST(ParticleEmitter, EmitsItsBurstAndRateExactly) {
     ParticleSettings settings;
     settings.burstCount = 10;
     settings.ratePerSecond = 30.0f;
     settings.durationSeconds = 1.0f;
     settings.lifetimeMinSeconds = settings.lifetimeMaxSeconds = 10.0f;
     settings.maxParticles = 1000;
-    ParticleEffect effect(settings, 1);
+    ParticleEmitter effect(settings, 1);
     EXPECT_FALSE(effect.IsPlaying()) << "an effect waits for Play()";
     Advance(effect, 10);
     EXPECT_EQ(effect.ParticleCount(), 0u);
@@ -88,9 +88,9 @@ TEST(ParticleEffect, EmitsItsBurstAndRateExactly) {
     EXPECT_EQ(effect.ParticleCount(), 10u + 30u + 10u);
 }
 
-TEST(ParticleEffect, OneShotEffectStopsEmittingAfterOneCycle) {
+TEST(ParticleEmitter, OneShotEffectStopsEmittingAfterOneCycle) {
     ParticleSettings settings = ParticlePresets::Pickup();
-    ParticleEffect effect(settings, 3);
+    ParticleEmitter effect(settings, 3);
     effect.Play();
     Advance(effect, 1);
     EXPECT_EQ(effect.ParticleCount(), static_cast<std::size_t>(settings.burstCount));
@@ -103,24 +103,24 @@ TEST(ParticleEffect, OneShotEffectStopsEmittingAfterOneCycle) {
     EXPECT_EQ(effect.ParticleCount(), static_cast<std::size_t>(settings.burstCount));
 }
 
-TEST(ParticleEffect, NeverHoldsMoreThanItsLimit) {
+TEST(ParticleEmitter, NeverHoldsMoreThanItsLimit) {
     ParticleSettings settings;
     settings.burstCount = 500;
     settings.ratePerSecond = 1000.0f;
     settings.maxParticles = 50;
     settings.lifetimeMinSeconds = settings.lifetimeMaxSeconds = 5.0f;
-    ParticleEffect effect(settings, 1);
+    ParticleEmitter effect(settings, 1);
     effect.Play();
     Advance(effect, 30);
     EXPECT_EQ(effect.ParticleCount(), 50u);
 }
 
-TEST(ParticleEffect, ConeEmitsAlongTheEmitterForwardAndClearRemovesAll) {
+TEST(ParticleEmitter, ConeEmitsAlongTheEmitterForwardAndClearRemovesAll) {
     ParticleSettings settings;
     settings.coneAngleDegrees = 10.0f;
     settings.burstCount = 50;
     settings.gravity = glm::vec3(0.0f);
-    ParticleEffect effect(settings, 5);
+    ParticleEmitter effect(settings, 5);
     // Turned so that its +z points along world +x.
     const glm::mat4 turned = glm::rotate(Identity, glm::radians(90.0f), {0.0f, 1.0f, 0.0f});
     effect.Play();
@@ -134,13 +134,13 @@ TEST(ParticleEffect, ConeEmitsAlongTheEmitterForwardAndClearRemovesAll) {
     EXPECT_TRUE(effect.IsEmitting()) << "Clear() removes particles, not the emission";
 }
 
-TEST(ParticleEffect, SizeAndColourFollowAge) {
+TEST(ParticleEmitter, SizeAndColourFollowAge) {
     ParticleSettings settings;
     settings.startSize = 2.0f;
     settings.endSize = 0.0f;
     settings.startColour = {1, 0, 0, 1};
     settings.endColour = {0, 0, 1, 0};
-    ParticleEffect effect(settings, 1);
+    ParticleEmitter effect(settings, 1);
     Particle p;
     p.lifetimeSeconds = 2.0f;
     p.birthColour = settings.startColour;

@@ -1,4 +1,4 @@
-#include "engine/render/TrailEffect.h"
+#include "engine/render/TrailRibbon.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ TrailSettings Settings() {
     return settings;
 }
 
-TEST(TrailEffect, LeavesAPointEveryMinimumDistanceWithTheHeadOnTheEmitter) {
-    TrailEffect trail(Settings());
+TEST(TrailRibbon, LeavesAPointEveryMinimumDistanceWithTheHeadOnTheEmitter) {
+    TrailRibbon trail(Settings());
     for (int i = 0; i <= 40; ++i) trail.Update(0.001f, {0.0f, 0.0f, 0.25f * static_cast<float>(i)});
     // 10 units at one point per unit, plus the first point and the head.
     EXPECT_EQ(trail.PointCount(), 12u);
@@ -24,8 +24,8 @@ TEST(TrailEffect, LeavesAPointEveryMinimumDistanceWithTheHeadOnTheEmitter) {
     }
 }
 
-TEST(TrailEffect, PointsDieAfterTheirLifetimeAndStoppingLetsItFade) {
-    TrailEffect trail(Settings());
+TEST(TrailRibbon, PointsDieAfterTheirLifetimeAndStoppingLetsItFade) {
+    TrailRibbon trail(Settings());
     for (int i = 0; i < 10; ++i) trail.Update(0.09f, {0.0f, 0.0f, 2.0f * static_cast<float>(i)});
     // Points older than 0.5 s are gone: those of the last 6 updates remain, and the head.
     EXPECT_EQ(trail.PointCount(), 7u);
@@ -37,8 +37,8 @@ TEST(TrailEffect, PointsDieAfterTheirLifetimeAndStoppingLetsItFade) {
     EXPECT_EQ(trail.PointCount(), 0u);
 }
 
-TEST(TrailEffect, ClearEmptiesAtOnceAndEmittingResumesFromTheNewPlace) {
-    TrailEffect trail(Settings());
+TEST(TrailRibbon, ClearEmptiesAtOnceAndEmittingResumesFromTheNewPlace) {
+    TrailRibbon trail(Settings());
     for (int i = 0; i < 5; ++i) trail.Update(0.01f, {0.0f, 0.0f, 2.0f * static_cast<float>(i)});
     ASSERT_GT(trail.PointCount(), 2u);
     trail.Clear();
@@ -48,23 +48,23 @@ TEST(TrailEffect, ClearEmptiesAtOnceAndEmittingResumesFromTheNewPlace) {
     for (const TrailPoint& p : trail.Points()) EXPECT_EQ(p.position.x, 100.0f) << "no ribbon back to the old place";
 }
 
-TEST(TrailEffect, KeepsAtMostItsPointLimit) {
+TEST(TrailRibbon, KeepsAtMostItsPointLimit) {
     TrailSettings settings = Settings();
     settings.maxPoints = 8;
     settings.lifetimeSeconds = 100.0f;
-    TrailEffect trail(settings);
+    TrailRibbon trail(settings);
     for (int i = 0; i < 50; ++i) trail.Update(0.01f, {0.0f, 0.0f, 2.0f * static_cast<float>(i)});
     EXPECT_EQ(trail.PointCount(), 8u);
     EXPECT_EQ(trail.Points().back().position.z, 98.0f) << "the oldest points go first";
 }
 
-TEST(TrailEffect, WidthAndColourFollowAge) {
+TEST(TrailRibbon, WidthAndColourFollowAge) {
     TrailSettings settings = Settings();
     settings.startWidth = 1.0f;
     settings.endWidth = 0.0f;
     settings.startColour = {1, 1, 1, 1};
     settings.endColour = {0, 0, 0, 0};
-    TrailEffect trail(settings);
+    TrailRibbon trail(settings);
     const TrailPoint point{{0, 0, 0}, 0.125f};
     EXPECT_FLOAT_EQ(trail.WidthOf(point), 0.75f);
     EXPECT_FLOAT_EQ(trail.ColourOf(point).w, 0.75f);

@@ -32,9 +32,9 @@ struct Particle {
     float LifeFraction() const { return ageSeconds / lifetimeSeconds; }
 };
 
-class ParticleEffect {
+class ParticleEmitter {
 public:
-    explicit ParticleEffect(const ParticleSettings& settings = {}, std::uint32_t seed = 1);
+    explicit ParticleEmitter(const ParticleSettings& settings = {}, std::uint32_t seed = 1);
 
     /// Starts emitting from the start of a cycle (the burst comes at the next Update).
     void Play();
