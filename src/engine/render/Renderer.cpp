@@ -454,6 +454,8 @@ void Renderer::Render(const RenderQueue& queue, const CameraView& camera, const 
     glDisable(GL_BLEND);
 }
 
+void Renderer::Finish() { glFinish(); }
+
 void Renderer::DrawOverlay(const std::vector<OverlayVertex>& triangles, const RenderTarget& target) {
     if (triangles.size() < 3 || target.width <= 0 || target.height <= 0) return;
     colouredData.clear();

@@ -72,6 +72,8 @@ public:
     void DrawOverlay(const std::vector<OverlayVertex>& triangles, const RenderTarget& target);
 
     const RenderStats& LastStats() const { return stats; }
+    /// Waits until GL has finished every command given so far (for timing; a frame needs no call).
+    void Finish();
 
 private:
     struct GpuMesh {
