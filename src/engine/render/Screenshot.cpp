@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowcaseScene.h"
+#include "engine/scene/World.h"
 
 namespace starlane {
 
@@ -35,6 +37,24 @@ bool RenderScreenshot(const ScreenshotOptions& options, const ScreenshotSourceFa
     }
     const bool written = WritePng(ReadPixels(context->Target()), options.output, log);
     source.reset();  // before the renderer whose meshes it may hold
+    if (written) log.Info("render: wrote " + options.output.string());
+    return written;
+}
+
+bool RenderWorldScreenshot(World& world, const ScreenshotOptions& options, Log& log) {
+    if (options.width <= 0 || options.height <= 0) {
+        log.Error("render: a screenshot needs a size of at least 1 x 1 pixels");
+        return false;
+    }
+    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(options.width, options.height, log);
+    if (context == nullptr) return false;
+    std::unique_ptr<Renderer> renderer = Renderer::Create(log);
+    if (renderer == nullptr) return false;
+    RenderSystem& system = world.GetSystem<RenderSystem>();
+    system.SetOutput(*renderer, [&context] { return context->Target(); });
+    world.RunFrames(std::max(options.warmupFrames, 0) + 1, options.frameSeconds);
+    const bool written = WritePng(ReadPixels(context->Target()), options.output, log);
+    system.ClearOutput();
     if (written) log.Info("render: wrote " + options.output.string());
     return written;
 }

@@ -17,6 +17,7 @@ namespace starlane {
 
 class Log;
 class Renderer;
+class World;
 
 struct ScreenshotOptions {
     /// Picture size (unit: pixels, > 0); portrait phone size by default.
@@ -47,6 +48,11 @@ using ScreenshotSourceFactory = std::function<std::unique_ptr<ScreenshotSource>(
 /// reason on the log) when no GL context can be made, the source is null or the file cannot be
 /// written.
 bool RenderScreenshot(const ScreenshotOptions& options, const ScreenshotSourceFactory& makeSource, Log& log);
+
+/// Runs warmupFrames + 1 frames of the world (its game logic included) with frameSeconds each,
+/// drawing them offscreen through its RenderSystem, and writes the last as a PNG. The world's
+/// render output is taken over for the call and cleared afterwards.
+bool RenderWorldScreenshot(World& world, const ScreenshotOptions& options, Log& log);
 
 /// The same for the built-in showcase scene (ShowcaseScene with the options' seed).
 bool RenderShowcaseScreenshot(const ScreenshotOptions& options, Log& log);
