@@ -30,7 +30,8 @@ void AddRectangle(std::vector<OverlayVertex>& out, float x0, float y0, float x1,
 
 void AddText(std::vector<OverlayVertex>& out, float x, float y, const char* text, const glm::vec4& colour) {
     // stb_easy_font emits quads of four (x, y, z, rgba-bytes) vertices, 16 bytes each.
-    std::vector<char> buffer(16 * 4 * 600);
+    constexpr std::size_t BytesPerQuad = std::size_t{16} * 4;
+    std::vector<char> buffer(BytesPerQuad * 600);
     char* mutableText = const_cast<char*>(text);
     const int quads = stb_easy_font_print(0.0f, 0.0f, mutableText, nullptr, buffer.data(),
                                           static_cast<int>(buffer.size()));
@@ -38,7 +39,7 @@ void AddText(std::vector<OverlayVertex>& out, float x, float y, const char* text
         glm::vec2 corners[4];
         for (int k = 0; k < 4; ++k) {
             float xy[2];
-            std::copy_n(reinterpret_cast<const float*>(buffer.data() + (q * 4 + k) * 16), 2, xy);
+            std::copy_n(reinterpret_cast<const float*>(buffer.data() + static_cast<std::size_t>(q * 4 + k) * 16), 2, xy);
             corners[k] = {x + xy[0] * TextScale, y + xy[1] * TextScale};
         }
         out.insert(out.end(), {{corners[0], colour}, {corners[1], colour}, {corners[2], colour},

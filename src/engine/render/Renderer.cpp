@@ -26,7 +26,8 @@ constexpr GLuint InstanceShadingLocation = 9;
 // Trail and overlay vertices: position (3) and colour (4).
 constexpr int ColouredFloats = 7;
 
-const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+// GL takes buffer offsets as pointers.
+const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT(performance-no-int-to-ptr)
 
 GLuint Compile(GLenum type, const char* source, Log& log) {
     const GLuint shader = glCreateShader(type);
@@ -293,7 +294,7 @@ void Renderer::DrawBatches(std::size_t first, std::size_t last) {
         const std::size_t base = static_cast<std::size_t>(batch.firstInstance) * InstanceStride;
         for (GLuint column = 0; column < 4; ++column) {
             glVertexAttribPointer(InstanceModelLocation + column, 4, GL_FLOAT, GL_FALSE, InstanceStride,
-                                  ByteOffset(base + column * 4 * sizeof(float)));
+                                  ByteOffset(base + static_cast<std::size_t>(column) * 4 * sizeof(float)));
         }
         glVertexAttribPointer(InstanceColourLocation, 4, GL_FLOAT, GL_FALSE, InstanceStride,
                               ByteOffset(base + 16 * sizeof(float)));

@@ -41,9 +41,10 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
         items.push_back({slab, Material::Glass({0.3f, 0.5f, 1.0f, 0.25f}),
                          {side * (TrackHalfWidth + 0.5f), FloorY + WallHeight * 0.5f, length * 0.5f},
                          {1.0f, WallHeight, length + 200.0f}});
-        for (float z = 0.0f; z < length; z += 100.0f) {
+        for (int light = 0; static_cast<float>(light) * 100.0f < length; ++light) {
             items.push_back({slab, Material::Glow({0.3f, 0.8f, 1.0f, 1.0f}, 1.2f),
-                             {side * TrackHalfWidth, FloorY + 0.3f, z}, {0.6f, 0.6f, 40.0f}});
+                             {side * TrackHalfWidth, FloorY + 0.3f, static_cast<float>(light) * 100.0f},
+                             {0.6f, 0.6f, 40.0f}});
         }
     }
     const MeshHandle gate = Upload(MeshBuilder::RingGate(11.0f, 0.8f, {0.25f, 0.45f, 0.95f, 1.0f}));
@@ -99,7 +100,8 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
     for (int s = 0; s < settings.ships; ++s) {
         Ship ship;
         ship.mesh = Upload(MeshBuilder::Ship(static_cast<ShipShape>(s % ShipShapeCount), ShipColours::Scheme(s)));
-        ship.position = {(static_cast<float>(s % 3) - 1.0f) * 8.0f, 0.0f, 10.0f - static_cast<float>(s / 3) * 8.0f};
+        const int gridRow = s / 3;
+        ship.position = {(static_cast<float>(s % 3) - 1.0f) * 8.0f, 0.0f, 10.0f - static_cast<float>(gridRow) * 8.0f};
         ship.speed = 95.0f + 2.0f * static_cast<float>(s);
         ship.weavePhase = static_cast<float>(s) * 1.3f;
         TrailSettings trail;

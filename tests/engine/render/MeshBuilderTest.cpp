@@ -151,8 +151,8 @@ TEST(MeshBuilder, ReadyMadeObjectsHaveTheirSizeAndFaceForward) {
 
 // The top view of a ship on a grid: which cells its triangles cover.
 std::vector<bool> TopView(const MeshData& mesh) {
-    const int cells = 24;
-    std::vector<bool> covered(cells * cells, false);
+    constexpr int cells = 24;
+    std::vector<bool> covered(static_cast<std::size_t>(cells) * cells, false);
     for (int i = 0; i < cells; ++i) {
         for (int j = 0; j < cells; ++j) {
             const glm::vec2 p(-2.5f + 5.0f * (static_cast<float>(i) + 0.5f) / cells,
@@ -176,6 +176,7 @@ std::vector<bool> TopView(const MeshData& mesh) {
 
 TEST(MeshBuilder, ShipShapesHaveDistinctSilhouettesAndSchemesDistinctColours) {
     std::vector<std::vector<bool>> views;
+    views.reserve(ShipShapeCount);
     for (int s = 0; s < ShipShapeCount; ++s) {
         views.push_back(TopView(MeshBuilder::Ship(static_cast<ShipShape>(s), ShipColours::Scheme(0))));
     }

@@ -100,7 +100,7 @@ TEST_F(RenderSystemTest, CopiesOfATemplateShareOneDrawCall) {
     GameObject& diamond = world.CreateTemplate("diamond");
     diamond.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Diamond(0.5f, {0, 1, 1, 1})), Material::LitColour({1, 1, 1, 1}));
     for (int i = 0; i < 200; ++i) {
-        world.Instantiate(diamond, {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f, 20.0f},
+        world.Instantiate(diamond, {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20 - 5), 20.0f},
                           Quat(1, 0, 0, 0));
     }
     world.Frame();

@@ -189,7 +189,7 @@ TEST_F(RendererTest, HundredsOfPickupsCostOneDrawPerKind) {
         const MeshHandle mesh = i % 3 == 0 ? gift : diamond;
         // Colours differ per item; that must not break the batches.
         queue.Add(mesh, Material::LitColour({0.5f + 0.001f * static_cast<float>(i), 1.0f, 1.0f, 1.0f}),
-                  At({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 7.0f, 30.0f}));
+                  At({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20 - 7), 30.0f}));
     }
     Environment noSky;
     noSky.sky.enabled = false;
