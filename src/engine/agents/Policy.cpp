@@ -1,11 +1,34 @@
 #include "engine/agents/Policy.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace starlane {
+
+float Policy::Tanh(float x) {
+    // tanh(|x|) = (e - 1) / (e + 1) with e = e^(2|x|) = 2^n * 2^f, n = round(2|x| / ln 2), |f| <= 0.5,
+    // 2^f from a degree-6 series (relative error below 2e-7); the sign is put back at the end.
+    // |x| is clamped to 9 (tanh is 1 to float precision beyond) on the float's bits: unlike a
+    // float comparison this vectorises, and NaN (bits above infinity) clamps too instead of
+    // reaching the float-to-int conversion.
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t sign = bits & 0x80000000u;
+    const std::uint32_t magnitude = bits & 0x7fffffffu;
+    constexpr std::uint32_t Limit = std::bit_cast<std::uint32_t>(9.0f);
+    const float a = std::bit_cast<float>(magnitude < Limit ? magnitude : Limit);
+    const float t = a * (2.0f * 1.44269504f);
+    const int n = static_cast<int>(t + 0.5f);
+    const float f = (t - static_cast<float>(n)) * 0.693147181f;
+    const float p =
+        1.0f + f * (1.0f + f * (0.5f + f * (0.166666667f + f * (0.0416666667f + f * (0.00833333333f + f * 0.00138888889f)))));
+    const float e = p * std::bit_cast<float>(static_cast<std::uint32_t>(n + 127) << 23);
+    const float magnitudeTanh = (e - 1.0f) / (e + 1.0f);
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitudeTanh) | sign);
+}
 
 namespace {
 
@@ -14,12 +37,33 @@ void Activate(float* values, int count, Activation activation) {
         case Activation::Linear:
             return;
         case Activation::Tanh:
-            for (int i = 0; i < count; ++i) values[i] = std::tanh(values[i]);
+            for (int i = 0; i < count; ++i) values[i] = Policy::Tanh(values[i]);
             return;
         case Activation::Relu:
             for (int i = 0; i < count; ++i) values[i] = values[i] > 0.0f ? values[i] : 0.0f;
             return;
     }
+}
+
+// Outputs o0 .. o0 + Block - 1 of a dense layer. The block's sums stay in registers while every
+// input is added, so each weight is loaded once and each output stored once.
+template <int Block>
+void DenseBlock(const float* x, int in, const float* weights, const float* bias, int out, int o0, float* y) {
+    float sums[Block];
+    for (int k = 0; k < Block; ++k) sums[k] = bias[o0 + k];
+    for (int i = 0; i < in; ++i) {
+        const float xi = x[i];
+        const float* row = weights + static_cast<std::ptrdiff_t>(i) * out + o0;
+        for (int k = 0; k < Block; ++k) sums[k] += xi * row[k];
+    }
+    for (int k = 0; k < Block; ++k) y[o0 + k] = sums[k];
+}
+
+void Dense(const float* x, int in, const float* weights, const float* bias, int out, float* y) {
+    int o = 0;
+    for (; o + 16 <= out; o += 16) DenseBlock<16>(x, in, weights, bias, out, o, y);
+    for (; o + 4 <= out; o += 4) DenseBlock<4>(x, in, weights, bias, out, o, y);
+    for (; o < out; ++o) DenseBlock<1>(x, in, weights, bias, out, o, y);
 }
 
 int ArgMax(const float* logits, int count) {
@@ -96,15 +140,7 @@ const float* Policy::Forward(const float* observations, PolicyWorkspace& workspa
     for (const PolicyLayer& layer : layout.layers) {
         const int out = layer.outputCount;
         const float* bias = weights + static_cast<std::ptrdiff_t>(in) * out;
-        // Input-major weights make the inner loop a contiguous multiply-add over the outputs,
-        // which the compiler vectorises without reordering any sums.
-        float* __restrict yOut = y;
-        for (int o = 0; o < out; ++o) yOut[o] = bias[o];
-        for (int i = 0; i < in; ++i) {
-            const float xi = x[i];
-            const float* __restrict row = weights + static_cast<std::ptrdiff_t>(i) * out;
-            for (int o = 0; o < out; ++o) yOut[o] += xi * row[o];
-        }
+        Dense(x, in, weights, bias, out, y);
         Activate(y, out, layer.activation);
         weights = bias + out;
         std::swap(x, y);

@@ -74,6 +74,9 @@ public:
     void Probabilities(std::span<const float> observations, std::span<float> probabilities,
                        PolicyWorkspace& workspace) const;
 
+    /// The tanh the layers use: within 1e-6 of the exact value, and vectorisable.
+    static float Tanh(float x);
+
 private:
     // Runs the layers; returns the logits (ChoiceCount floats) inside the workspace.
     const float* Forward(const float* observations, PolicyWorkspace& workspace) const;
