@@ -1,0 +1,115 @@
+#include "engine/device/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace starlane {
+
+namespace {
+
+std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Writes all bytes and flushes them to the disk before returning.
+std::string WriteAndSync(const std::filesystem::path& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoText("cannot create", path);
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            std::string error = ErrnoText("cannot write", path);
+            ::close(fd);
+            return error;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd) != 0) {
+        std::string error = ErrnoText("cannot flush", path);
+        ::close(fd);
+        return error;
+    }
+    if (::close(fd) != 0) return ErrnoText("cannot close", path);
+    return {};
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path AtomicFile::BackupPath(const std::filesystem::path& path) {
+    return std::filesystem::path(path.string() + ".bak");
+}
+
+std::filesystem::path AtomicFile::TempPath(const std::filesystem::path& path) {
+    return std::filesystem::path(path.string() + ".tmp");
+}
+
+std::string AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, bool keepBackup) {
+    const std::filesystem::path temp = TempPath(path);
+    if (std::string error = WriteAndSync(temp, bytes); !error.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return error;
+    }
+    std::error_code error;
+    if (keepBackup && std::filesystem::is_regular_file(path, error)) {
+        // Copy rather than rename, so the target exists at every moment.
+        std::optional<std::vector<unsigned char>> old = Read(path);
+        if (old) {
+            const std::filesystem::path backupTemp = TempPath(BackupPath(path));
+            std::string_view oldBytes(reinterpret_cast<const char*>(old->data()), old->size());
+            if (WriteAndSync(backupTemp, oldBytes).empty()) {
+                std::filesystem::rename(backupTemp, BackupPath(path), error);
+            }
+        }
+    }
+    std::filesystem::rename(temp, path, error);
+    if (error) {
+        std::filesystem::remove(temp, error);
+        return "cannot replace " + path.string() + ": " + error.message();
+    }
+    SyncFolder(path.parent_path());
+    return {};
+}
+
+std::optional<std::vector<unsigned char>> AtomicFile::Read(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path.string();
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (error) *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::filesystem::path AtomicFile::SetAside(const std::filesystem::path& path) {
+    for (int n = 1; n < 10000; ++n) {
+        std::filesystem::path aside(path.string() + ".damaged-" + std::to_string(n));
+        std::error_code error;
+        if (std::filesystem::exists(aside, error)) continue;
+        std::filesystem::rename(path, aside, error);
+        return error ? std::filesystem::path() : aside;
+    }
+    return {};
+}
+
+}  // namespace starlane
