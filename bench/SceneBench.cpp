@@ -1,6 +1,8 @@
 // The cost of the scene core's two hot paths: calling every-frame hooks and resuming routines.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "engine/scene/World.h"
 
 namespace starlane {
@@ -24,6 +26,17 @@ struct Waiter : Component {
     void Start() override { StartRoutine(Loop()); }
 };
 
+// Runs frames and reports nanoseconds per item, each frame handling `items` of them.
+void RunFrames(benchmark::State& state, World& world, int items, const char* counter) {
+    double totalNanoseconds = 0.0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        world.Frame(0.0);
+        totalNanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters[counter] = totalNanoseconds / (static_cast<double>(state.iterations()) * items);
+}
+
 WorldSettings Quiet() {
     WorldSettings settings;
     settings.logToStderr = false;
@@ -35,11 +48,7 @@ void BM_UpdateHook(benchmark::State& state) {
     World world(Quiet());
     for (int i = 0; i < ObjectCount; ++i) world.CreateObject("ticker").AddComponent<Ticker>();
     world.Frame(0.0);
-    for (auto _ : state) world.Frame(0.0);
-    state.counters["ns_per_hook"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * ObjectCount,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_hook"] = benchmark::Counter(state.counters["ns_per_hook"].value * 1e9);
+    RunFrames(state, world, ObjectCount, "ns_per_hook");
 }
 BENCHMARK(BM_UpdateHook)->Unit(benchmark::kMicrosecond);
 
@@ -48,11 +57,7 @@ void BM_RoutineResume(benchmark::State& state) {
     World world(Quiet());
     for (int i = 0; i < ObjectCount; ++i) world.CreateObject("waiter").AddComponent<Waiter>();
     world.Frame(0.0);
-    for (auto _ : state) world.Frame(0.0);
-    state.counters["ns_per_resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * ObjectCount,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_resume"] = benchmark::Counter(state.counters["ns_per_resume"].value * 1e9);
+    RunFrames(state, world, ObjectCount, "ns_per_resume");
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 

@@ -49,8 +49,8 @@ WorldSettings QuietSettings() {
 }
 
 TEST(WorldHooks, OrderFromCreationToDestruction) {
+    std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
     World world(QuietSettings());
-    std::vector<std::string> journal;
     GameObject& object = world.CreateObject("a");
     Recorder& recorder = object.AddComponent<Recorder>(&journal, "a");
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
@@ -77,8 +77,8 @@ TEST(WorldHooks, OrderFromCreationToDestruction) {
 }
 
 TEST(WorldHooks, ObjectMadeDuringUpdateStartsBeforeItsLateUpdate) {
+    std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
     World world(QuietSettings());
-    std::vector<std::string> journal;
     world.CreateObject("spawner").AddComponent<Spawner>(&journal);
     world.Frame(0.02);
     EXPECT_EQ(journal, (std::vector<std::string>{"spawn", "new.Awake", "new.OnEnable", "new.Start", "new.LateUpdate"}));
@@ -88,8 +88,8 @@ TEST(WorldHooks, ObjectMadeDuringUpdateStartsBeforeItsLateUpdate) {
 }
 
 TEST(WorldHooks, ActivationFollowsTheHierarchy) {
+    std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
     World world(QuietSettings());
-    std::vector<std::string> journal;
     GameObject& parent = world.CreateObject("parent");
     parent.SetActive(false);
     GameObject& child = world.CreateObject("child", &parent.GetTransform());
@@ -118,8 +118,8 @@ TEST(WorldHooks, ActivationFollowsTheHierarchy) {
 }
 
 TEST(WorldHooks, DestroyingAParentTakesItsChildren) {
+    std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
     World world(QuietSettings());
-    std::vector<std::string> journal;
     GameObject& parent = world.CreateObject("parent");
     parent.AddComponent<Recorder>(&journal, "parent");
     GameObject& child = world.CreateObject("child", &parent.GetTransform());
