@@ -183,7 +183,8 @@ std::vector<std::uint8_t> CurvePlot::Render(const LearningCurve& curve) {
         const int x = toX(steps);
         canvas.Rect(x, plotBottom, x, plotBottom + 5, Ink);
         const std::string stepsText = StepsLabel(steps);
-        canvas.Text(x - Canvas::TextWidth(stepsText) / 2, plotBottom + 10, stepsText, Ink);
+        const int textLeft = std::min(x - Canvas::TextWidth(stepsText) / 2, WidthPixels - 2 - Canvas::TextWidth(stepsText));
+        canvas.Text(textLeft, plotBottom + 10, stepsText, Ink);
     }
 
     for (std::size_t i = 1; i < curve.rows.size(); ++i) {
