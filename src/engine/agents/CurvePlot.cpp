@@ -79,7 +79,7 @@ public:
 
     void Set(int x, int y, Colour colour) {
         if (x < 0 || y < 0 || x >= CurvePlot::WidthPixels || y >= CurvePlot::HeightPixels) return;
-        const auto at = static_cast<std::size_t>((y * CurvePlot::WidthPixels + x) * 3);
+        const std::size_t at = (static_cast<std::size_t>(y) * CurvePlot::WidthPixels + static_cast<std::size_t>(x)) * 3;
         pixels[at] = colour.r;
         pixels[at + 1] = colour.g;
         pixels[at + 2] = colour.b;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::uint64_t NoiseStream = 0x6e6f697365ULL;    // "noise"
 constexpr std::uint64_t EpisodeStream = 0x657069736fULL;  // "episo"
-constexpr std::uintmax_t MaxCheckpointBytes = 256u * 1024u * 1024u;
+constexpr std::uintmax_t MaxCheckpointBytes = std::uintmax_t{256} * 1024 * 1024;
 constexpr std::size_t CurveRowBytes = 4 + 8 + 8 + 8 + 8;
 
 struct MemberResult {
@@ -100,6 +100,7 @@ void EvolutionTrainer::RunGeneration() {
         work(0);
     } else {
         std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(settings.threadCount));
         for (int w = 0; w < settings.threadCount; ++w) threads.emplace_back(work, w);
         for (std::thread& thread : threads) thread.join();
     }
@@ -120,7 +121,8 @@ void EvolutionTrainer::RunGeneration() {
     std::vector<float> gradient(weights.size(), 0.0f);
     std::vector<float> noise;
     for (int pair = 0; pair < settings.pairsPerGeneration; ++pair) {
-        const float weight = shaped[static_cast<std::size_t>(2 * pair)] - shaped[static_cast<std::size_t>(2 * pair + 1)];
+        const auto first = 2 * static_cast<std::size_t>(pair);
+        const float weight = shaped[first] - shaped[first + 1];
         if (weight == 0.0f) continue;
         FillNoise(pair, noise);
         for (std::size_t j = 0; j < gradient.size(); ++j) gradient[j] += weight * noise[j];

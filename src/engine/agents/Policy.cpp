@@ -21,7 +21,7 @@ float Policy::Tanh(float x) {
     constexpr std::uint32_t Limit = std::bit_cast<std::uint32_t>(9.0f);
     const float a = std::bit_cast<float>(magnitude < Limit ? magnitude : Limit);
     const float t = a * (2.0f * 1.44269504f);
-    const int n = static_cast<int>(t + 0.5f);
+    const int n = static_cast<int>(t + 0.5f);  // NOLINT(bugprone-incorrect-roundings): t >= 0, and lround does not vectorise
     const float f = (t - static_cast<float>(n)) * 0.693147181f;
     const float p =
         1.0f + f * (1.0f + f * (0.5f + f * (0.166666667f + f * (0.0416666667f + f * (0.00833333333f + f * 0.00138888889f)))));

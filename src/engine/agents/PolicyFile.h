@@ -38,7 +38,7 @@ public:
     static constexpr char Magic[9] = "SLPOLICY";
     static constexpr std::uint32_t Version = 1;
     /// Larger files are refused before reading (far above any policy an agent needs).
-    static constexpr std::uintmax_t MaxFileBytes = 64u * 1024u * 1024u;
+    static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{64} * 1024 * 1024;
 
     /// Reads the policy in `path`.
     static PolicyReadResult Read(const std::filesystem::path& path);

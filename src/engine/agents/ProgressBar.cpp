@@ -1,6 +1,7 @@
 #include "engine/agents/ProgressBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace starlane {
 
@@ -12,7 +13,7 @@ void ProgressBar::Show(int done, int total, std::int64_t agentSteps, double mean
     bar[BarCells] = '\0';
     char left[32] = "--:--";
     if (secondsLeft >= 0.0) {
-        const long seconds = static_cast<long>(secondsLeft + 0.5);
+        const long seconds = std::lround(secondsLeft);
         std::snprintf(left, sizeof left, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     }
     std::fprintf(out, "\r[%s] %d/%d  steps %lld  mean reward %.3f  left %s   ", bar, done, total,

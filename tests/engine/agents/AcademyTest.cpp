@@ -151,5 +151,26 @@ TEST(Academy, AnAgentSwitchedOffByAnEarlierOneInTheSameStepDoesNotAct) {
     EXPECT_EQ(world.GetSystem<Academy>().AgentCount(), 1);
 }
 
+TEST(Academy, CopiesOfATemplateAreSteppedAndShareItsPolicy) {
+    World world(QuietWorld());
+    std::vector<std::string> journal;
+    GameObject& shipTemplate = world.CreateTemplate("ship");
+    BehaviourParameters& parameters = shipTemplate.AddComponent<BehaviourParameters>();
+    parameters.vectorObservationSize = 2;
+    parameters.actionSpec.discreteBranches = {3};
+    ASSERT_EQ(parameters.SetPolicy(ThresholdPolicy(0.5f)), "");
+    shipTemplate.AddComponent<DecisionRequester>();
+    JournalAgent& original = shipTemplate.AddComponent<JournalAgent>(&journal);
+    original.observationCount = 2;
+    original.observed = 1.0f;
+
+    GameObject& a = world.Instantiate(shipTemplate);
+    GameObject& b = world.Instantiate(shipTemplate);
+    world.Frame(0.02);
+    EXPECT_EQ(test::Joined(journal), "init init act1=2 act1=2") << "the template itself is never stepped";
+    EXPECT_EQ(a.GetComponent<BehaviourParameters>()->GetPolicy(), b.GetComponent<BehaviourParameters>()->GetPolicy());
+    EXPECT_EQ(world.GetSystem<Academy>().LastStepBatches(), 1);
+}
+
 }  // namespace
 }  // namespace starlane
