@@ -6,7 +6,8 @@
 // Remoting messages (method call and return) are refused.
 //
 // Safe on hostile input: it never reads past the buffer, never allocates more than a small
-// multiple of the input size (a length larger than the bytes left is an error), nests at most
+// multiple of the input size (a length larger than the bytes left is an error, also for an array
+// whose elements null runs would cover in fewer bytes; no save file comes near that), nests at most
 // MaxDepth objects inside each other and walks the graph without recursion. Dangling, duplicate
 // and cyclic references are errors. Every error names the byte offset where it was found.
 // Invalid UTF-8 in strings is replaced by U+FFFD, as .NET's own reader does.
