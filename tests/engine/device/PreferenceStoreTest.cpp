@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/device/AtomicFile.h"
+#include "engine/device/PreferenceStore.h"
+#include "support/TempFolder.h"
+
+namespace starlane {
+namespace {
+
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    PreferenceStoreTest() { log.SetEchoToStderr(false); }
+    std::filesystem::path File() const { return folder / PreferenceStore::FileName; }
+    testing::TempFolder folder;
+    Log log;
+};
+
+TEST_F(PreferenceStoreTest, SurvivesARestart) {
+    {
+        PreferenceStore store(log, File());
+        store.SetInt("lastPosition", -1);
+        store.SetFloat("volume", 0.25f);
+        store.SetString("LastRewardTime", "2026-12-23T10:00:00.0000000+00:00");
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+    }
+    PreferenceStore store(log, File());
+    EXPECT_EQ(store.GetInt("lastPosition", 5), -1);
+    EXPECT_FLOAT_EQ(store.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(store.GetString("LastRewardTime"), "2026-12-23T10:00:00.0000000+00:00");
+    EXPECT_FALSE(store.HasKey("gone"));
+    EXPECT_EQ(store.GetInt("volume", 9), 9) << "reading a key as another type gives the default";
+}
+
+TEST_F(PreferenceStoreTest, CrashInMidWriteLeavesTheLastGoodCopy) {
+    {
+        PreferenceStore store(log, File());
+        store.SetInt("activeShopPage", 2);
+        ASSERT_TRUE(store.Flush());
+    }
+    // A crash while the next write was going on leaves a partial temporary file behind.
+    {
+        std::ofstream partial(AtomicFile::TempPath(File()), std::ios::binary);
+        partial << "{\"activeShopPage\": {\"in";
+    }
+    PreferenceStore store(log, File());
+    EXPECT_EQ(store.GetInt("activeShopPage"), 2);
+    store.SetInt("activeShopPage", 3);
+    ASSERT_TRUE(store.Flush());
+    PreferenceStore again(log, File());
+    EXPECT_EQ(again.GetInt("activeShopPage"), 3);
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    {
+        std::ofstream damaged(File(), std::ios::binary);
+        damaged << "\x01\x02 not json";
+    }
+    PreferenceStore store(log, File());
+    EXPECT_FALSE(store.HasKey("lastPosition"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is damaged"));
+    std::filesystem::path aside(File().string() + ".damaged-1");
+    ASSERT_TRUE(std::filesystem::exists(aside)) << "the damaged file is kept, never deleted";
+    std::ifstream kept(aside, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "\x01\x02 not json");
+}
+
+}  // namespace
+}  // namespace starlane
