@@ -13,10 +13,14 @@
 
 namespace starlane {
 
+class Player;
+
 class PlayerData {
 public:
     /// The fresh profile: day 1, tutorial level, no diamonds, ship "nave0", every consent on.
     PlayerData();
+    /// Copies every member of the profile; the ship list is shared with it.
+    explicit PlayerData(const Player& player);
 
     std::int32_t daysPlayed = 1;
     std::int32_t liga = 0;

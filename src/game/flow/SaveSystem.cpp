@@ -4,6 +4,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/storage/NrbfReader.h"
 #include "engine/storage/NrbfWriter.h"
+#include "game/flow/Player.h"
 
 #include <algorithm>
 #include <bit>
@@ -238,6 +239,8 @@ SaveSystem::Decoded SaveSystem::Decode(std::span<const std::uint8_t> bytes) {
     if (!data) return {DecodeStatus::Damaged, std::nullopt, extractor.Error()};
     return {DecodeStatus::Profile, std::move(data), {}};
 }
+
+bool SaveSystem::SavePlayer(const Player& player) { return Save(PlayerData(player)); }
 
 bool SaveSystem::Save(const PlayerData& data) {
     if (std::string error = DataFolder::Ensure(folder); !error.empty()) {

@@ -22,6 +22,8 @@
 
 namespace starlane {
 
+class Player;
+
 class SaveSystem {
 public:
     /// Name of the save file in the data folder.
@@ -48,6 +50,8 @@ public:
     /// "<data folder>/save.dat".
     const std::filesystem::path& SavePath() const { return savePath; }
 
+    /// Saves the profile of a `Player` (see Save()).
+    bool SavePlayer(const Player& player);
     /// Writes the profile (replacing the file, keeping the previous one as backup). Returns false
     /// and reports on the error log when the file cannot be written; the old file is then intact.
     bool Save(const PlayerData& data);
