@@ -26,7 +26,8 @@ protected:
         err.str("");
         CLI::App app{"test"};
         app.require_subcommand(1);
-        AddProfileCommand(app, [this] { return folder.Path(); }, out, err);
+        AddProfileCommand(
+            app, [this] { return folder.Path(); }, out, err);
         args.insert(args.begin(), "profile");
         std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
         try {
@@ -78,7 +79,8 @@ TEST_F(ProfileCommandTest, ShowReportsFilesItCannotShowAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder / "save.dat");
-        if (!c.content.empty()) std::ofstream(folder / "save.dat", std::ios::binary) << c.content;
+        if (!c.content.empty())
+            std::ofstream(folder / "save.dat", std::ios::binary) << c.content;
         EXPECT_EQ(Run({"show"}), 1);
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
         EXPECT_EQ(std::filesystem::exists(folder / "save.dat"), !c.content.empty());

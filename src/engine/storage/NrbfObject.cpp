@@ -4,7 +4,8 @@ namespace starlane {
 
 const NrbfValue* NrbfObject::Member(std::string_view name) const {
     for (const NrbfMember& member : members) {
-        if (member.name == name) return &member.value;
+        if (member.name == name)
+            return &member.value;
     }
     return nullptr;
 }

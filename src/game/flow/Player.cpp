@@ -9,7 +9,8 @@ namespace starlane {
 
 void Player::SavePlayer() {
     World& world = GetWorld();
-    if (world.DataFolder().empty()) return;
+    if (world.DataFolder().empty())
+        return;
     SaveSystem(world.DataFolder(), world.GetLog()).SavePlayer(*this);
 }
 
@@ -17,7 +18,8 @@ void Player::LoadPlayer() {
     unlockedNaves = std::make_shared<std::vector<std::string>>();
     World& world = GetWorld();
     std::optional<PlayerData> data;
-    if (!world.DataFolder().empty()) data = SaveSystem(world.DataFolder(), world.GetLog()).LoadPlayer();
+    if (!world.DataFolder().empty())
+        data = SaveSystem(world.DataFolder(), world.GetLog()).LoadPlayer();
     if (data) {
         liga = data->liga;
         daysPlayed = data->daysPlayed;
@@ -54,7 +56,8 @@ void Player::LoadPlayer() {
 
 void Player::ChangePlayerName(const std::string& newName) {
     playerName = newName;
-    if (!settings) settings = ProfileSettings::Load(ProfileSettings::DefaultFile(), GetWorld().GetLog());
+    if (!settings)
+        settings = ProfileSettings::Load(ProfileSettings::DefaultFile(), GetWorld().GetLog());
     if (settings->IsSpecialName(newName)) {
         if (coinCollect) {
             coinCollect(settings->specialNameDiamonds);

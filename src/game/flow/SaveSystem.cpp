@@ -47,11 +47,14 @@ const Member ListMembers[] = {
 
 // Capacity of the ship array as a growing list has it: 0, then 4, 8, 16, ...
 std::int32_t ListCapacity(std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(size)));
 }
 
-std::string At(std::size_t offset, const std::string& text) { return "byte " + std::to_string(offset) + ": " + text; }
+std::string At(std::size_t offset, const std::string& text) {
+    return "byte " + std::to_string(offset) + ": " + text;
+}
 
 // Reads the members of a `PlayerData` class object by name; the first fault ends it.
 class ProfileExtractor {
@@ -60,12 +63,13 @@ public:
 
     std::optional<PlayerData> Extract() {
         PlayerData data;
-        if (!Int32("daysPlayed", data.daysPlayed) || !Int32("liga", data.liga) || !Int32("level", data.level) ||
-            !Int32("sublevel", data.sublevel) || !Int32("killcounter", data.killcounter) ||
-            !Bool("firstLaunch", data.firstLaunch) || !Bool("adsTrack", data.adsTrack) ||
-            !Bool("analyticsTrack", data.analyticsTrack) || !Int32("coins", data.coins) ||
-            !Int32("racesPlayed", data.racesPlayed) || !NullableString("playerName", data.playerName) ||
-            !ShipList(data) || !String("currentNave", data.currentNave)) {
+        if (!Int32("daysPlayed", data.daysPlayed) || !Int32("liga", data.liga) ||
+            !Int32("level", data.level) || !Int32("sublevel", data.sublevel) ||
+            !Int32("killcounter", data.killcounter) || !Bool("firstLaunch", data.firstLaunch) ||
+            !Bool("adsTrack", data.adsTrack) || !Bool("analyticsTrack", data.analyticsTrack) ||
+            !Int32("coins", data.coins) || !Int32("racesPlayed", data.racesPlayed) ||
+            !NullableString("playerName", data.playerName) || !ShipList(data) ||
+            !String("currentNave", data.currentNave)) {
             return std::nullopt;
         }
         return data;
@@ -79,7 +83,8 @@ private:
 
     const NrbfValue* Find(const char* name) {
         const NrbfValue* value = root.Member(name);
-        if (value == nullptr) error = At(root.offset, std::string("PlayerData has no member '") + name + "'");
+        if (value == nullptr)
+            error = At(root.offset, std::string("PlayerData has no member '") + name + "'");
         return value;
     }
 
@@ -90,40 +95,48 @@ private:
 
     bool Int32(const char* name, std::int32_t& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr) return false;
+        if (value == nullptr)
+            return false;
         std::optional<std::int32_t> number = value->AsInt32();
-        if (!number) return Wrong(*value, name, "an Int32");
+        if (!number)
+            return Wrong(*value, name, "an Int32");
         out = *number;
         return true;
     }
 
     bool Bool(const char* name, bool& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr) return false;
+        if (value == nullptr)
+            return false;
         std::optional<bool> flag = value->AsBool();
-        if (!flag) return Wrong(*value, name, "a Boolean");
+        if (!flag)
+            return Wrong(*value, name, "a Boolean");
         out = *flag;
         return true;
     }
 
     bool NullableString(const char* name, std::optional<std::string>& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr) return false;
+        if (value == nullptr)
+            return false;
         if (value->IsNull()) {
             out.reset();
             return true;
         }
         const std::string* text = value->AsString();
-        if (text == nullptr) return Wrong(*value, name, "a string or null");
+        if (text == nullptr)
+            return Wrong(*value, name, "a string or null");
         out = *text;
         return true;
     }
 
     bool String(const char* name, std::string& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr) return false;
+        if (value == nullptr)
+            return false;
         const std::string* text = value->AsString();
-        if (text == nullptr) return Wrong(*value, name, "a string");
+        if (text == nullptr)
+            return Wrong(*value, name, "a string");
         out = *text;
         return true;
     }
@@ -131,9 +144,11 @@ private:
     // The list object: `_items` (an array whose first `_size` elements are the ids) and `_size`.
     bool ShipList(PlayerData& data) {
         const NrbfValue* value = Find("unlockedNaves");
-        if (value == nullptr) return false;
+        if (value == nullptr)
+            return false;
         const NrbfObject* list = value->AsObject();
-        if (list == nullptr || !list->IsClass()) return Wrong(*value, "unlockedNaves", "a list object");
+        if (list == nullptr || !list->IsClass())
+            return Wrong(*value, "unlockedNaves", "a list object");
         const NrbfValue* items = list->Member("_items");
         const NrbfValue* size = list->Member("_size");
         if (items == nullptr || size == nullptr) {
@@ -141,7 +156,8 @@ private:
             return false;
         }
         const NrbfObject* array = items->AsObject();
-        if (array == nullptr || !array->IsArray()) return Wrong(*items, "_items", "an array");
+        if (array == nullptr || !array->IsArray())
+            return Wrong(*items, "_items", "an array");
         std::optional<std::int32_t> count = size->AsInt32();
         if (!count || *count < 0 || static_cast<std::size_t>(*count) > array->elements.size()) {
             error = At(size->Offset(), "the ship list's _size is not a count within its array of " +
@@ -167,10 +183,12 @@ private:
 }  // namespace
 
 SaveSystem::SaveSystem(std::filesystem::path dataFolder, Log& gameLog)
-    : folder(std::move(dataFolder)), savePath(folder / SaveFileName), log(gameLog) {}
+    : folder(std::move(dataFolder)), savePath(folder / SaveFileName), log(gameLog) {
+}
 
 std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryName) {
-    assert(data.unlockedNaves && "PlayerData::unlockedNaves must hold a list; construct PlayerData() for one");
+    assert(data.unlockedNaves &&
+           "PlayerData::unlockedNaves must hold a list; construct PlayerData() for one");
     const std::vector<std::string>& ships = *data.unlockedNaves;
     NrbfWriter writer;
     writer.Header(RootId);
@@ -218,8 +236,10 @@ std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryN
 
     const std::int32_t capacity = ListCapacity(ships.size());
     writer.ArraySingleString(arrayId, capacity);
-    for (const std::string& ship : ships) writeString(ship);
-    if (capacity > size) writer.NullRun(capacity - size);
+    for (const std::string& ship : ships)
+        writeString(ship);
+    if (capacity > size)
+        writer.NullRun(capacity - size);
     writer.MessageEnd();
     return writer.TakeBytes();
 }
@@ -227,7 +247,8 @@ std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryN
 SaveSystem::Decoded SaveSystem::Decode(std::span<const std::uint8_t> bytes) {
     NrbfError error;
     std::optional<NrbfMessage> message = NrbfReader::Read(bytes, error);
-    if (!message) return {DecodeStatus::Damaged, std::nullopt, error.Describe()};
+    if (!message)
+        return {DecodeStatus::Damaged, std::nullopt, error.Describe()};
     const NrbfObject* root = message->Root();
     if (!root->IsClass() || root->className != "PlayerData") {
         std::string what = root->IsClass() ? "an object of class " + root->className
@@ -236,11 +257,14 @@ SaveSystem::Decoded SaveSystem::Decode(std::span<const std::uint8_t> bytes) {
     }
     ProfileExtractor extractor(*root);
     std::optional<PlayerData> data = extractor.Extract();
-    if (!data) return {DecodeStatus::Damaged, std::nullopt, extractor.Error()};
+    if (!data)
+        return {DecodeStatus::Damaged, std::nullopt, extractor.Error()};
     return {DecodeStatus::Profile, std::move(data), {}};
 }
 
-bool SaveSystem::SavePlayer(const Player& player) { return Save(PlayerData(player)); }
+bool SaveSystem::SavePlayer(const Player& player) {
+    return Save(PlayerData(player));
+}
 
 bool SaveSystem::Save(const PlayerData& data) {
     if (std::string error = DataFolder::Ensure(folder); !error.empty()) {
@@ -257,7 +281,8 @@ bool SaveSystem::Save(const PlayerData& data) {
 SaveSystem::Decoded SaveSystem::DecodeFile(const std::filesystem::path& path) const {
     std::string error;
     std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(path, &error);
-    if (!bytes) return {DecodeStatus::Damaged, std::nullopt, error};
+    if (!bytes)
+        return {DecodeStatus::Damaged, std::nullopt, error};
     return Decode(*bytes);
 }
 
@@ -281,13 +306,15 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
         case DecodeStatus::Profile:
             return std::move(decoded.data);
         case DecodeStatus::NotAProfile:
-            log.Warning(savePath.string() + " holds no profile (" + decoded.error + "); using a fresh profile");
+            log.Warning(savePath.string() + " holds no profile (" + decoded.error +
+                        "); using a fresh profile");
             return std::nullopt;
         case DecodeStatus::Damaged:
             break;
     }
     KeepAside(savePath, decoded.error);
-    if (std::optional<PlayerData> backup = LoadFromBackup()) return backup;
+    if (std::optional<PlayerData> backup = LoadFromBackup())
+        return backup;
     log.Error("no good save file or backup; starting from a fresh profile");
     return WriteFreshAndReload();
 }
@@ -295,7 +322,8 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
 std::optional<PlayerData> SaveSystem::LoadFromBackup() {
     const std::filesystem::path backupPath = AtomicFile::BackupPath(savePath);
     std::error_code ignored;
-    if (!std::filesystem::exists(backupPath, ignored)) return std::nullopt;
+    if (!std::filesystem::exists(backupPath, ignored))
+        return std::nullopt;
     std::string readError;
     std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(backupPath, &readError);
     Decoded decoded = bytes ? Decode(*bytes) : Decoded{DecodeStatus::Damaged, std::nullopt, readError};
@@ -313,7 +341,8 @@ std::optional<PlayerData> SaveSystem::LoadFromBackup() {
 }
 
 std::optional<PlayerData> SaveSystem::WriteFreshAndReload() {
-    if (!Save(PlayerData())) return PlayerData();
+    if (!Save(PlayerData()))
+        return PlayerData();
     Decoded decoded = DecodeFile(savePath);
     if (decoded.status != DecodeStatus::Profile) {
         log.Error("the fresh save file does not read back: " + decoded.error);

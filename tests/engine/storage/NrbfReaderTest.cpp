@@ -93,7 +93,8 @@ TEST(NrbfReader, ReadsArraysAndNullRunsWrittenByDotNet) {
     const NrbfObject& fewNulls = ObjectOf(root, "fewNulls");
     ASSERT_EQ(fewNulls.elements.size(), 6u);
     const bool nullAt[] = {false, true, true, true, false, true};
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(fewNulls.elements[i].IsNull(), nullAt[i]) << i;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(fewNulls.elements[i].IsNull(), nullAt[i]) << i;
     EXPECT_EQ(*fewNulls.elements[4].AsString(), "b");
 
     // "first", ObjectNullMultiple of 300, "last".
@@ -193,11 +194,19 @@ TEST(NrbfReader, ResolvesReferencesBackwardAndForwardToTheSameObject) {
 
 TEST(NrbfReader, ReplacesInvalidUtf8AsDotNetDoes) {
     Bytes bytes;
-    bytes.Header(1).U8(6).I32(1).Lps("a\xFF" "b\xC3").U8(11);  // a stray byte and a cut-off sequence
+    bytes.Header(1)
+        .U8(6)
+        .I32(1)
+        .Lps(
+            "a\xFF"
+            "b\xC3")
+        .U8(11);  // a stray byte and a cut-off sequence
     NrbfError error;
     std::optional<NrbfMessage> message = NrbfReader::Read(bytes.Span(), error);
     ASSERT_TRUE(message) << error.Describe();
-    EXPECT_EQ(message->Root()->text, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(message->Root()->text,
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 // Each kind of malformed or hostile input, with the error it must give and the byte it must name.
@@ -217,8 +226,17 @@ Bytes ClassWithOneMember(int binaryType, std::int32_t id = 1) {
 }
 
 const HostileCase HostileCases[] = {
-    {"Empty", [](std::size_t& at) { at = 0; return Bytes(); }, "truncated"},
-    {"NotAMessage", [](std::size_t& at) { at = 0; return Bytes().Raw("PK\x03\x04 zip file"); },
+    {"Empty",
+     [](std::size_t& at) {
+         at = 0;
+         return Bytes();
+     },
+     "truncated"},
+    {"NotAMessage",
+     [](std::size_t& at) {
+         at = 0;
+         return Bytes().Raw("PK\x03\x04 zip file");
+     },
      "not a binary message"},
     {"UnknownVersion",
      [](std::size_t& at) {
@@ -335,7 +353,7 @@ const HostileCase HostileCases[] = {
          bytes.U8(9).I32(3);                   // -> object 3
          bytes.U8(1).I32(3).I32(1);            // object 3: ClassWithId, layout of C
          at = bytes.Size();
-         return bytes.U8(9).I32(1).U8(11);     // 3.m -> object 1
+         return bytes.U8(9).I32(1).U8(11);  // 3.m -> object 1
      },
      "reference cycle: object id 3 leads back to object id 1"},
     {"NestedTooDeep",
@@ -343,7 +361,8 @@ const HostileCase HostileCases[] = {
          Bytes bytes;
          bytes.Header();
          for (int i = 1; i <= NrbfReader::MaxDepth + 1; ++i) {
-             if (i == NrbfReader::MaxDepth + 1) at = bytes.Size();
+             if (i == NrbfReader::MaxDepth + 1)
+                 at = bytes.Size();
              bytes.U8(16).I32(i).I32(1);  // an object array holding the next one in place
          }
          return bytes;
@@ -405,7 +424,9 @@ const HostileCase HostileCases[] = {
      "truncated: Int32 needs 4 bytes, 2 left"},
 };
 
-void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
+void PrintTo(const HostileCase& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
 
 class NrbfReaderHostile : public testing::TestWithParam<HostileCase> {};
 

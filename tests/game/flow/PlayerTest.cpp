@@ -25,13 +25,14 @@ protected:
 
     void PutSaveFile(const std::string& testFile) {
         std::vector<unsigned char> bytes = test::LoadTestFile(testFile);
-        std::ofstream(SavePath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(SavePath(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     PlayerData OnDisk() const {
         std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(SavePath());
-        if (!bytes) return PlayerData();
+        if (!bytes)
+            return PlayerData();
         SaveSystem::Decoded decoded = SaveSystem::Decode(*bytes);
         EXPECT_EQ(decoded.status, SaveSystem::DecodeStatus::Profile) << decoded.error;
         return decoded.data.value_or(PlayerData());
@@ -90,7 +91,8 @@ TEST_F(PlayerTest, ChangePlayerNameCreditsOnlyTheExactSpecialName) {
     ASSERT_FALSE(settings.specialName.empty()) << "assets/profile.json must hold specialName";
     ASSERT_EQ(settings.specialNameDiamonds, 5000);
     std::string upper = settings.specialName;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     ASSERT_NE(upper, settings.specialName);
 
     struct Case {
@@ -125,7 +127,8 @@ TEST_F(PlayerTest, ChangePlayerNameCreditsOnlyTheExactSpecialName) {
         EXPECT_TRUE(player.playerName == c.name);
         EXPECT_EQ(player.coins, 100 + c.credited);
         if (c.withHook) {
-            EXPECT_EQ(credits, c.credited > 0 ? std::vector<std::int32_t>{c.credited} : std::vector<std::int32_t>{});
+            EXPECT_EQ(credits,
+                      c.credited > 0 ? std::vector<std::int32_t>{c.credited} : std::vector<std::int32_t>{});
         }
         PlayerData saved = OnDisk();
         EXPECT_TRUE(saved.playerName == c.name);

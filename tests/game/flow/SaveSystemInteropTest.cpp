@@ -14,7 +14,9 @@
 namespace starlane {
 namespace {
 
-bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::string Quote(const std::filesystem::path& path) {
     std::string quoted = "'";
@@ -32,7 +34,8 @@ std::string Capture(const std::string& command, int& status) {
     }
     char buffer[4096];
     std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, read);
     status = ::pclose(pipe);
     return output;
 }
@@ -51,10 +54,11 @@ std::string Hex(const std::string& text) {
 std::string ExpectedLine(const PlayerData& d) {
     std::ostringstream line;
     auto flag = [](bool b) { return b ? "true" : "false"; };
-    line << d.daysPlayed << ';' << d.liga << ';' << d.level << ';' << d.sublevel << ';' << d.killcounter << ';'
-         << flag(d.firstLaunch) << ';' << flag(d.adsTrack) << ';' << flag(d.analyticsTrack) << ';' << d.coins << ';'
-         << d.racesPlayed << ';' << (d.playerName ? Hex(*d.playerName) : "null") << ';';
-    for (std::size_t i = 0; i < d.unlockedNaves->size(); ++i) line << (i ? "," : "") << Hex((*d.unlockedNaves)[i]);
+    line << d.daysPlayed << ';' << d.liga << ';' << d.level << ';' << d.sublevel << ';' << d.killcounter
+         << ';' << flag(d.firstLaunch) << ';' << flag(d.adsTrack) << ';' << flag(d.analyticsTrack) << ';'
+         << d.coins << ';' << d.racesPlayed << ';' << (d.playerName ? Hex(*d.playerName) : "null") << ';';
+    for (std::size_t i = 0; i < d.unlockedNaves->size(); ++i)
+        line << (i ? "," : "") << Hex((*d.unlockedNaves)[i]);
     auto current = std::find(d.unlockedNaves->begin(), d.unlockedNaves->end(), d.currentNave);
     const long shared = current == d.unlockedNaves->end() ? -1 : current - d.unlockedNaves->begin();
     line << ';' << Hex(d.currentNave) << ';' << shared;
@@ -66,7 +70,8 @@ TEST(SaveSystemInterop, DotNetReadsWhatWeWrite) {
         GTEST_SKIP() << "mono is not installed (apt-get install mono-mcs mono-runtime to run this check)";
     }
     testing::TempFolder folder;
-    const std::filesystem::path source = std::filesystem::path(STARLANE_TEST_DATA_DIR) / "interop" / "ReadProfile.cs";
+    const std::filesystem::path source =
+        std::filesystem::path(STARLANE_TEST_DATA_DIR) / "interop" / "ReadProfile.cs";
     int status = 0;
     const std::string compiled =
         Capture("mcs -nologo -out:" + Quote(folder / "Starlane.exe") + " " + Quote(source) + " 2>&1", status);
@@ -77,9 +82,12 @@ TEST(SaveSystemInterop, DotNetReadsWhatWeWrite) {
         change(data);
         return data;
     };
-    auto ships = [](std::vector<std::string> ids) { return std::make_shared<std::vector<std::string>>(std::move(ids)); };
+    auto ships = [](std::vector<std::string> ids) {
+        return std::make_shared<std::vector<std::string>>(std::move(ids));
+    };
     std::vector<std::string> many;
-    for (int i = 0; i < 300; ++i) many.push_back("nave" + std::to_string(i));
+    for (int i = 0; i < 300; ++i)
+        many.push_back("nave" + std::to_string(i));
     const PlayerData profiles[] = {
         PlayerData(),
         make([](PlayerData& d) { d.playerName.reset(); }),
