@@ -111,7 +111,7 @@ std::string Assign(PlayerData& data, const std::string& assignment) {
             continue;
         std::optional<std::int32_t> number = ParseInt32(value);
         if (!number)
-            return key + " takes a whole number from -2147483648 to 2147483647, not '" + value + "'";
+            return key + " takes a whole number from -2147483648 to 2147483647, not '" += value + "'";
         *ints[i] = *number;
         return {};
     }
@@ -122,7 +122,7 @@ std::string Assign(PlayerData& data, const std::string& assignment) {
             continue;
         std::optional<bool> flag = ParseBool(value);
         if (!flag)
-            return key + " takes true or false, not '" + value + "'";
+            return key + " takes true or false, not '" += value + "'";
         *bools[i] = *flag;
         return {};
     }

@@ -1,5 +1,6 @@
 #include "engine/storage/NrbfReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -600,7 +601,7 @@ private:
         const std::size_t lengthAt = pos;
         const std::int32_t length = I32("array length");
         const NrbfPrimitiveType type = ArrayPrimitiveType();
-        if (length < 0 || static_cast<std::size_t>(length) > Left() / MinimumSize(type)) {
+        if (length < 0 || static_cast<std::size_t>(length) > Left() / std::max<std::size_t>(1, MinimumSize(type))) {
             Fail(lengthAt, "array length " + std::to_string(length) + " of " +
                                std::string(PrimitiveTypeName(type)) + " does not fit the " +
                                std::to_string(Left()) + " bytes left");
@@ -667,8 +668,9 @@ private:
             Fail(elementTypeAt, "an array of primitives cannot hold " +
                                     std::string(PrimitiveTypeName(elementType.primitiveType)));
         }
-        const std::size_t minimum =
-            elementType.type == NrbfBinaryType::Primitive ? MinimumSize(elementType.primitiveType) : 1;
+        const std::size_t minimum = elementType.type == NrbfBinaryType::Primitive
+                                        ? std::max<std::size_t>(1, MinimumSize(elementType.primitiveType))
+                                        : 1;
         if (total > Left() / minimum) {
             Fail(rankAt, "array of " + std::to_string(total) + " elements is larger than the " +
                              std::to_string(Left()) + " bytes left");
