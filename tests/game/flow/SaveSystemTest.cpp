@@ -96,6 +96,8 @@ struct RoundTrip {
     PlayerData data;
 };
 
+void PrintTo(const RoundTrip& trip, std::ostream* out) { *out << trip.name; }
+
 class SaveSystemRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(SaveSystemRoundTrip, ReadsBackWhatItWrote) {
