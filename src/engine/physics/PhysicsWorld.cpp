@@ -629,7 +629,12 @@ void PhysicsWorld::SyncChangedTransforms() {
             continue;
         }
         Transform& transform = record.body->GetTransform();
-        bool moved = transform.HasChanged();
+        const bool moved = transform.HasChanged();
+        bool partMoved = false;
+        for (const Collider* collider : record.colliders) {
+            if (collider && collider->GetTransform().HasChanged()) partMoved = true;
+        }
+        if (!moved && !partMoved) continue;
         if (moved) consumedTransforms.push_back(&transform);
         const Vec3 bodyPosition = transform.Position();
         const Quat bodyRotation = transform.Rotation();

@@ -38,6 +38,9 @@ struct ClosestCase {
 
 class ClosestPoint : public ::testing::TestWithParam<ClosestCase> {};
 
+// The nearest point and Bullet's shape must agree: a ray from outside toward the nearest point
+// meets the collider right there (Bullet's quick ray test against round shapes is good to a few
+// millimetres).
 TEST_P(ClosestPoint, FollowsPlacementScaleAndCentre) {
     const ClosestCase& c = GetParam();
     PhysicsTestWorld t;
@@ -66,6 +69,12 @@ TEST_P(ClosestPoint, FollowsPlacementScaleAndCentre) {
         }
     }
     ExpectNear(collider->ClosestPoint(c.query), c.expected, 1e-4f, c.name);
+    if (c.query == c.expected) return;  // inside
+    std::optional<RaycastHit> hit = t.physics.Raycast(c.query, c.expected - c.query);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_EQ(hit->collider, collider);
+    EXPECT_NEAR(hit->distance, glm::length(c.expected - c.query), 5e-3f) << c.name;
+    ExpectNear(hit->point, c.expected, 5e-3f, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -402,6 +402,12 @@ TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushes) {
     EXPECT_NEAR(paddle.GetTransform().Position().y, 0.0f, 1e-6f);
     EXPECT_GT(ball.GetTransform().Position().x, 5.4f) << "pushed ahead of the paddle";
     EXPECT_GT(free.Velocity().x, 5.0f);
+
+    kinematic.SetKinematic(false);  // now gravity and forces count
+    kinematic.AddForce(Vec3(0, 0, 10), ForceMode::VelocityChange);
+    t.Steps(10);
+    EXPECT_LT(paddle.GetTransform().Position().y, -0.1f);
+    EXPECT_GT(paddle.GetTransform().Position().z, 1.0f);
 }
 
 TEST(Rigidbody, SettingsAndMotionSurviveDeactivation) {
