@@ -70,7 +70,6 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
-    friend struct PhysicsObject;
 
     /// Bullet's shape for this collider at the object's lossy scale; null when there is nothing
     /// to collide with (an empty mesh).
