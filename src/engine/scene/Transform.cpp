@@ -14,6 +14,7 @@ Transform::Transform(const Transform& other)
 
 void Transform::MarkDirty() {
     hasChanged = true;
+    ++GetWorld().transformChanges;
     if (dirty) return;  // then every descendant is dirty already
     dirty = true;
     for (Transform* child : children) child->MarkDirty();

@@ -156,6 +156,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames, double frameSeconds = Time::DefaultFrameSeconds);
     /// Whether a frame is running now.
     bool InFrame() const { return inFrame; }
+    /// Grows whenever a world placement changes (a Transform or one of its parents moved); a
+    /// system compares it with the value it last saw to skip work when nothing moved.
+    std::uint64_t TransformChanges() const { return transformChanges; }
 
     /// Tells every active component that the input focus was gained or lost.
     void SendApplicationFocus(bool focused);
@@ -163,6 +166,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     // Called by objects and components.
     void Register(Component& component);
@@ -199,6 +203,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys;
     bool listsNeedCompaction = false;
     bool inFrame = false;
+    std::uint64_t transformChanges = 0;
 
     std::unordered_map<std::type_index, Ref<Object>> instances;
     std::unordered_map<std::type_index, std::unique_ptr<StaticEvent>> events;

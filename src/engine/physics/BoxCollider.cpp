@@ -1,0 +1,43 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <cassert>
+
+#include "engine/physics/PhysicsObject.h"
+#include "engine/scene/Transform.h"
+
+namespace starlane {
+
+BoxCollider::BoxCollider(const Vec3& boxSize, const Vec3& boxCenter) : size(boxSize) {
+    assert(size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f && "box sizes are lengths: give values >= 0");
+    SetCenter(boxCenter);
+}
+
+void BoxCollider::SetSize(const Vec3& value) {
+    assert(value.x >= 0.0f && value.y >= 0.0f && value.z >= 0.0f && "box sizes are lengths: give values >= 0");
+    if (size == value) return;
+    size = value;
+    ShapeChanged();
+}
+
+Vec3 BoxCollider::ClosestPoint(const Vec3& position) const {
+    const Vec3 half = glm::abs(size) * AbsoluteScale() * 0.5f;
+    const Vec3 middle = WorldCenter();
+    const Quat rotation = GetTransform().Rotation();
+    const Vec3 local = glm::inverse(rotation) * (position - middle);
+    const Vec3 clamped = glm::clamp(local, -half, half);
+    if (clamped == local) return position;
+    return middle + rotation * clamped;
+}
+
+std::unique_ptr<ColliderShape> BoxCollider::MakeShape(const Vec3& scale) const {
+    auto made = std::make_unique<ColliderShape>();
+    const Vec3 half = glm::abs(size * scale) * 0.5f;
+    auto box = std::make_unique<btBoxShape>(ToBullet(half));
+    // Bullet keeps its margin inside the box; a thin box needs a thinner margin to keep its size.
+    const float thinnest = glm::min(half.x, glm::min(half.y, half.z));
+    box->setMargin(glm::min(box->getMargin(), thinnest * 0.5f));
+    made->shape = std::move(box);
+    return made;
+}
+
+}  // namespace starlane
