@@ -63,7 +63,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
     if (!IsActiveAndEnabled()) return;
     dragging = true;
     velocity = Vec2(0.0f);
-    pointerStart = data.position;
+    pointerStart = data.pressPosition;  // the content keeps to the finger from where it went down
     if (RectTransform* moved = content.Get()) contentStart = moved->GetAnchoredPosition();
     onBeginDrag.Invoke(data);
 }
