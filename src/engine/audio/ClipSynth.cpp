@@ -52,21 +52,24 @@ std::vector<float> Beep(double seconds, int rate, double frequency, double decay
     return samples;
 }
 
-double NoteFrequency(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double NoteFrequency(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // Adds one note: a soft square-ish tone with an attack and release inside [start, start + length).
-void AddNote(std::vector<float>& samples, int rate, double start, double length, double frequency, float level,
-             bool bright) {
+void AddNote(std::vector<float>& samples, int rate, double start, double length, double frequency,
+             float level, bool bright) {
     const std::size_t first = static_cast<std::size_t>(start * rate);
     const std::size_t count = static_cast<std::size_t>(length * rate);
     const double attack = 0.01;
     for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double envelope = std::min(1.0, t / attack) * std::exp(-3.0 * t / length) *
-                                std::min(1.0, (length - t) / attack);
+        const double envelope =
+            std::min(1.0, t / attack) * std::exp(-3.0 * t / length) * std::min(1.0, (length - t) / attack);
         const double phase = TwoPi * frequency * t;
         double tone = std::sin(phase);
-        if (bright) tone += std::sin(3.0 * phase) / 3.0 + std::sin(5.0 * phase) / 5.0;
+        if (bright)
+            tone += std::sin(3.0 * phase) / 3.0 + std::sin(5.0 * phase) / 5.0;
         samples[first + i] += static_cast<float>(level * envelope * tone);
     }
 }
@@ -76,9 +79,9 @@ std::vector<float> Music(int rate) {
     // arpeggio in eighths.
     const double beat = 0.5;
     std::vector<float> samples = Silence(16 * beat, rate);
-    const int roots[4] = {-24, -28, -33, -26};                   // A2, F2, C2, G2
+    const int roots[4] = {-24, -28, -33, -26};                              // A2, F2, C2, G2
     const int chords[4][3] = {{0, 3, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}};  // minor, then majors
-    const int chordRoots[4] = {0, -4, 3, -2};                     // A4, F4, C5, G4 in semitones
+    const int chordRoots[4] = {0, -4, 3, -2};                               // A4, F4, C5, G4 in semitones
     for (int bar = 0; bar < 4; ++bar) {
         for (int b = 0; b < 4; ++b) {
             const double at = (bar * 4 + b) * beat;
@@ -87,8 +90,8 @@ std::vector<float> Music(int rate) {
         for (int eighth = 0; eighth < 8; ++eighth) {
             const double at = (bar * 4) * beat + eighth * beat / 2.0;
             const int step = eighth % 4 == 3 ? 1 : eighth % 3;
-            AddNote(samples, rate, at, beat / 2.0 * 0.8, NoteFrequency(chordRoots[bar] + chords[bar][step] - 12),
-                    0.12f, false);
+            AddNote(samples, rate, at, beat / 2.0 * 0.8,
+                    NoteFrequency(chordRoots[bar] + chords[bar][step] - 12), 0.12f, false);
         }
     }
     // No fade: every note ends inside the loop, so the last sample is already near silence and
@@ -196,7 +199,8 @@ AudioClipPtr ClipSynth::Make(StandardClip clip, int rate) {
             samples = Boost(rate);
             break;
     }
-    for (float& sample : samples) sample = std::clamp(sample, -1.0f, 1.0f);
+    for (float& sample : samples)
+        sample = std::clamp(sample, -1.0f, 1.0f);
     return std::make_shared<const AudioClip>(Name(clip), rate, std::move(samples));
 }
 

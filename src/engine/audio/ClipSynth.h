@@ -20,10 +20,9 @@ enum class StandardClip {
 class ClipSynth {
 public:
     /// Every standard clip, for listing and tests.
-    static constexpr StandardClip All[] = {StandardClip::CountdownTick, StandardClip::Start,
-                                           StandardClip::MusicLoop,     StandardClip::Explosion,
-                                           StandardClip::Pickup,        StandardClip::Click,
-                                           StandardClip::Boost};
+    static constexpr StandardClip All[] = {
+        StandardClip::CountdownTick, StandardClip::Start, StandardClip::MusicLoop, StandardClip::Explosion,
+        StandardClip::Pickup,        StandardClip::Click, StandardClip::Boost};
 
     /// The clip's name ("countdown-tick", "start", "music", ...).
     static const char* Name(StandardClip clip);

@@ -5,7 +5,8 @@
 namespace starlane {
 
 void Application::SetFocus(bool hasFocus) {
-    if (hasFocus == focused) return;
+    if (hasFocus == focused)
+        return;
     focused = hasFocus;
     world.SendApplicationFocus(hasFocus);
 }

@@ -30,18 +30,25 @@ Rumble RumbleFor(HapticKind kind) {
 }
 }  // namespace
 
-Haptics::~Haptics() { CloseController(); }
-
-void Haptics::Pulse(HapticKind kind) {
-    if (enabled) Play(kind);
+Haptics::~Haptics() {
+    CloseController();
 }
 
-void Haptics::Vibrate() { Play(HapticKind::Vibrate); }
+void Haptics::Pulse(HapticKind kind) {
+    if (enabled)
+        Play(kind);
+}
+
+void Haptics::Vibrate() {
+    Play(HapticKind::Vibrate);
+}
 
 void Haptics::Play(HapticKind kind) {
     history.push_back({kind, world.GetTime().FrameCount()});
-    while (history.size() > HistoryLimit) history.pop_front();
-    if (output) output(kind);
+    while (history.size() > HistoryLimit)
+        history.pop_front();
+    if (output)
+        output(kind);
 }
 
 void Haptics::SetOutput(Output newOutput) {
@@ -56,9 +63,11 @@ bool Haptics::UseControllerRumble() {
         return false;
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i)) continue;
+        if (!SDL_IsGameController(i))
+            continue;
         controller = SDL_GameControllerOpen(i);
-        if (controller) break;
+        if (controller)
+            break;
     }
     if (!controller) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -74,7 +83,8 @@ bool Haptics::UseControllerRumble() {
 }
 
 void Haptics::CloseController() {
-    if (!controller) return;
+    if (!controller)
+        return;
     output = nullptr;
     SDL_GameControllerClose(controller);
     controller = nullptr;

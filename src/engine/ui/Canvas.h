@@ -9,8 +9,8 @@
 // hierarchy order, and its sortOrder is not used.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Component.h"
 
 namespace starlane::ui {
 

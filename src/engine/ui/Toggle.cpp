@@ -9,12 +9,14 @@ void Toggle::OnEnable() {
 
 void Toggle::OnPointerClick(const PointerEventData& data) {
     (void)data;
-    if (!IsInteractable() || !IsActiveAndEnabled()) return;
+    if (!IsInteractable() || !IsActiveAndEnabled())
+        return;
     SetIsOn(!isOn);
 }
 
 void Toggle::SetIsOn(bool value) {
-    if (value == isOn) return;
+    if (value == isOn)
+        return;
     SetIsOnWithoutNotify(value);
     onValueChanged.Invoke(isOn);
 }
@@ -30,7 +32,8 @@ void Toggle::SetCheckGraphic(Graphic* graphic) {
 }
 
 void Toggle::RefreshCheck() {
-    if (Graphic* check = checkGraphic.Get()) check->SetEnabled(isOn);
+    if (Graphic* check = checkGraphic.Get())
+        check->SetEnabled(isOn);
 }
 
 }  // namespace starlane::ui

@@ -94,8 +94,8 @@ UiTestPage BuildUiTestPage(World& world) {
     page.progressLabel = &Label(world, track, "65 %", 40.0f, Color::Black());
 
     // A radial timer beside the buttons.
-    RectTransform& radialRect = Place(world, "RadialTimer", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f),
-                                      Vec2(240.0f, 240.0f));
+    RectTransform& radialRect =
+        Place(world, "RadialTimer", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
     Image& radial = radialRect.GetGameObject().AddComponent<Image>("circle");
     radial.SetColor(Color::FromBytes(255, 200, 40));
     radial.MakeFilled(FillMethod::Radial360, 2);
@@ -110,25 +110,26 @@ UiTestPage BuildUiTestPage(World& world) {
     page.disabledButton = &disabled;
 
     // Toggle with a check mark.
-    RectTransform& toggleRect = Place(world, "VibrationToggle", root, Vec2(0.5f, 0.5f), Vec2(-200.0f, -300.0f),
-                                      Vec2(90.0f, 90.0f));
+    RectTransform& toggleRect =
+        Place(world, "VibrationToggle", root, Vec2(0.5f, 0.5f), Vec2(-200.0f, -300.0f), Vec2(90.0f, 90.0f));
     toggleRect.GetGameObject().AddComponent<Image>("box").SetColor(Color::White());
     Toggle& toggle = toggleRect.GetGameObject().AddComponent<Toggle>();
-    RectTransform& checkRect = Place(world, "Check", toggleRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(60.0f, 60.0f));
+    RectTransform& checkRect =
+        Place(world, "Check", toggleRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(60.0f, 60.0f));
     Image& check = checkRect.GetGameObject().AddComponent<Image>("check");
     check.SetColor(Accent);
     check.SetRaycastTarget(false);
     toggle.SetCheckGraphic(&check);
-    RectTransform& toggleText = Place(world, "ToggleText", toggleRect, Vec2(1.0f, 0.5f), Vec2(220.0f, 0.0f),
-                                      Vec2(380.0f, 90.0f));
+    RectTransform& toggleText =
+        Place(world, "ToggleText", toggleRect, Vec2(1.0f, 0.5f), Vec2(220.0f, 0.0f), Vec2(380.0f, 90.0f));
     Text& toggleLabel = toggleText.GetGameObject().AddComponent<Text>("Vibration");
     toggleLabel.SetFontSize(48.0f);
     toggleLabel.SetAlignment(TextAnchor::MiddleLeft);
     page.vibrationToggle = &toggle;
 
     // Name field.
-    RectTransform& fieldRect = Place(world, "NameField", root, Vec2(0.5f, 0.5f), Vec2(0.0f, -440.0f),
-                                     Vec2(700.0f, 110.0f));
+    RectTransform& fieldRect =
+        Place(world, "NameField", root, Vec2(0.5f, 0.5f), Vec2(0.0f, -440.0f), Vec2(700.0f, 110.0f));
     fieldRect.GetGameObject().AddComponent<Image>().SetColor(Color::FromBytes(240, 240, 250));
     InputField& field = fieldRect.GetGameObject().AddComponent<InputField>();
     Text& fieldText = Label(world, fieldRect, "", 48.0f, Color::Black());
@@ -139,8 +140,8 @@ UiTestPage BuildUiTestPage(World& world) {
     page.nameField = &field;
 
     // A horizontal scroll view of five cards behind a mask, beside the joystick.
-    RectTransform& viewRect = Place(world, "ScrollView", root, Vec2(1.0f, 0.0f), Vec2(-340.0f, 260.0f),
-                                    Vec2(600.0f, 200.0f));
+    RectTransform& viewRect =
+        Place(world, "ScrollView", root, Vec2(1.0f, 0.0f), Vec2(-340.0f, 260.0f), Vec2(600.0f, 200.0f));
     viewRect.GetGameObject().AddComponent<Image>().SetColor(Color::FromBytes(10, 12, 30));
     viewRect.GetGameObject().AddComponent<RectMask>();
     ScrollRect& scroll = viewRect.GetGameObject().AddComponent<ScrollRect>();
@@ -163,11 +164,14 @@ UiTestPage BuildUiTestPage(World& world) {
     page.scrollView = &scroll;
 
     // The joystick in the lower left corner.
-    RectTransform& stickRect = Place(world, "Joystick", root, Vec2(0.0f, 0.0f), Vec2(220.0f, 260.0f),
-                                     Vec2(320.0f, 320.0f));
-    stickRect.GetGameObject().AddComponent<Image>("joystick-background").SetColor(Color{1.0f, 1.0f, 1.0f, 0.5f});
+    RectTransform& stickRect =
+        Place(world, "Joystick", root, Vec2(0.0f, 0.0f), Vec2(220.0f, 260.0f), Vec2(320.0f, 320.0f));
+    stickRect.GetGameObject()
+        .AddComponent<Image>("joystick-background")
+        .SetColor(Color{1.0f, 1.0f, 1.0f, 0.5f});
     Joystick& joystick = stickRect.GetGameObject().AddComponent<Joystick>();
-    RectTransform& handle = Place(world, "Handle", stickRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(140.0f, 140.0f));
+    RectTransform& handle =
+        Place(world, "Handle", stickRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(140.0f, 140.0f));
     handle.GetGameObject().AddComponent<Image>("joystick-handle").SetColor(Color::White());
     joystick.SetHandle(&handle);
     page.joystick = &joystick;

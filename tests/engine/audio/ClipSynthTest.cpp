@@ -15,7 +15,9 @@ struct ClipCase {
     double seconds;
 };
 
-void PrintTo(const ClipCase& c, std::ostream* out) { *out << ClipSynth::Name(c.clip); }
+void PrintTo(const ClipCase& c, std::ostream* out) {
+    *out << ClipSynth::Name(c.clip);
+}
 
 class SynthesisedClips : public ::testing::TestWithParam<ClipCase> {};
 
@@ -40,17 +42,17 @@ TEST_P(SynthesisedClips, HaveTheirLengthAreAudibleAndStartAndEndQuiet) {
     EXPECT_EQ(ClipSynth::Make(GetParam().clip, Rate)->Samples(), s) << "the same every time";
 }
 
-INSTANTIATE_TEST_SUITE_P(Standard, SynthesisedClips,
-                         ::testing::Values(ClipCase{StandardClip::CountdownTick, 0.15},
-                                           ClipCase{StandardClip::Start, 0.6}, ClipCase{StandardClip::MusicLoop, 8.0},
-                                           ClipCase{StandardClip::Explosion, 1.2},
-                                           ClipCase{StandardClip::Pickup, 0.25},
-                                           ClipCase{StandardClip::Click, 0.04}, ClipCase{StandardClip::Boost, 0.8}),
-                         [](const ::testing::TestParamInfo<ClipCase>& p) {
-                             std::string name = ClipSynth::Name(p.param.clip);
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Standard, SynthesisedClips,
+    ::testing::Values(ClipCase{StandardClip::CountdownTick, 0.15}, ClipCase{StandardClip::Start, 0.6},
+                      ClipCase{StandardClip::MusicLoop, 8.0}, ClipCase{StandardClip::Explosion, 1.2},
+                      ClipCase{StandardClip::Pickup, 0.25}, ClipCase{StandardClip::Click, 0.04},
+                      ClipCase{StandardClip::Boost, 0.8}),
+    [](const ::testing::TestParamInfo<ClipCase>& p) {
+        std::string name = ClipSynth::Name(p.param.clip);
+        std::erase(name, '-');
+        return name;
+    });
 
 }  // namespace
 }  // namespace starlane

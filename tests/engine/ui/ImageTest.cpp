@@ -15,7 +15,9 @@ struct FillCase {
     float stored;
 };
 
-void PrintTo(const FillCase& c, std::ostream* out) { *out << "set " << c.set; }
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << "set " << c.set;
+}
 
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 
@@ -56,13 +58,12 @@ TEST_P(FilledImageDraw, VisibleRectCutsFromTheOrigin) {
     EXPECT_EQ(out[0].VisibleRect(), GetParam().visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FilledImageDraw,
-    ::testing::Values(VisibleCase{FillMethod::Horizontal, 0, 0.5f, {100, 50, 100, 40}},
-                      VisibleCase{FillMethod::Horizontal, 1, 0.25f, {250, 50, 50, 40}},
-                      VisibleCase{FillMethod::Vertical, 0, 0.5f, {100, 50, 200, 20}},
-                      VisibleCase{FillMethod::Vertical, 1, 0.75f, {100, 60, 200, 30}},
-                      VisibleCase{FillMethod::Radial360, 0, 0.3f, {100, 50, 200, 40}}));
+INSTANTIATE_TEST_SUITE_P(Cases, FilledImageDraw,
+                         ::testing::Values(VisibleCase{FillMethod::Horizontal, 0, 0.5f, {100, 50, 100, 40}},
+                                           VisibleCase{FillMethod::Horizontal, 1, 0.25f, {250, 50, 50, 40}},
+                                           VisibleCase{FillMethod::Vertical, 0, 0.5f, {100, 50, 200, 20}},
+                                           VisibleCase{FillMethod::Vertical, 1, 0.75f, {100, 60, 200, 30}},
+                                           VisibleCase{FillMethod::Radial360, 0, 0.3f, {100, 50, 200, 40}}));
 
 TEST(Image, SimpleImageIgnoresTheFill) {
     Image image("bar");

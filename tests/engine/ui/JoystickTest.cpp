@@ -35,7 +35,9 @@ struct AxisCase {
     Vec2 axes;
 };
 
-void PrintTo(const AxisCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AxisCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class JoystickAxes : public JoystickFixture, public ::testing::WithParamInterface<AxisCase> {};
 
@@ -46,7 +48,8 @@ TEST_P(JoystickAxes, FromThePointerRelativeToTheBackground) {
     EXPECT_NEAR(joystick->Horizontal(), c.axes.x, 1e-5f);
     EXPECT_NEAR(joystick->Vertical(), c.axes.y, 1e-5f);
     EXPECT_LE(glm::length(joystick->Direction()), 1.0f + 1e-5f);
-    EXPECT_NEAR(handle->GetAnchoredPosition().x, c.axes.x * 100.0f, 1e-3f) << "the handle shows the deflection";
+    EXPECT_NEAR(handle->GetAnchoredPosition().x, c.axes.x * 100.0f, 1e-3f)
+        << "the handle shows the deflection";
     EXPECT_NEAR(handle->GetAnchoredPosition().y, c.axes.y * 100.0f, 1e-3f);
     ui.Up(c.drag);
     EXPECT_EQ(joystick->Direction(), Vec2(0.0f)) << "back to 0 on release";

@@ -34,7 +34,9 @@ struct WindowCase {
     float panelHeightUnits;
 };
 
-void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
 
 class AnchoredLayout : public ::testing::TestWithParam<WindowCase> {};
 
@@ -79,12 +81,23 @@ TEST_P(AnchoredLayout, ElementsFollowTheirAnchorsAtEachWindowSize) {
     EXPECT_NEAR(panel.Size().y, c.panelHeightUnits, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoWindowSizes, AnchoredLayout,
-    ::testing::Values(WindowCase{1080, 1920, {50, 50, 980, 1820}, {20, 1790, 200, 100}, {80, 1790, 100, 100},
-                                 {108, 40, 864, 60}, 864.0f, 1820.0f},
-                      WindowCase{540, 1200, {25, 25, 490, 1150}, {10, 1135, 100, 50}, {40, 1135, 50, 50},
-                                 {54, 20, 432, 30}, 864.0f, 2300.0f}));
+INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, AnchoredLayout,
+                         ::testing::Values(WindowCase{1080,
+                                                      1920,
+                                                      {50, 50, 980, 1820},
+                                                      {20, 1790, 200, 100},
+                                                      {80, 1790, 100, 100},
+                                                      {108, 40, 864, 60},
+                                                      864.0f,
+                                                      1820.0f},
+                                           WindowCase{540,
+                                                      1200,
+                                                      {25, 25, 490, 1150},
+                                                      {10, 1135, 100, 50},
+                                                      {40, 1135, 50, 50},
+                                                      {54, 20, 432, 30},
+                                                      864.0f,
+                                                      2300.0f}));
 
 TEST(RectTransform, SetSizeKeepsTheAnchorsAndGivesThatSize) {
     UiWorld ui(800, 600);
@@ -127,7 +140,8 @@ TEST_P(CanvasScaling, BlendsWidthAndHeightScalesGeometrically) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasScaling,
-                         ::testing::Values(ScalerCase{{540, 960}, 0.0f, 0.5f}, ScalerCase{{1080, 960}, 0.0f, 1.0f},
+                         ::testing::Values(ScalerCase{{540, 960}, 0.0f, 0.5f},
+                                           ScalerCase{{1080, 960}, 0.0f, 1.0f},
                                            ScalerCase{{1080, 960}, 1.0f, 0.5f},
                                            ScalerCase{{2160, 1920}, 0.5f, 1.41421356f},
                                            ScalerCase{{2160, 1920}, 7.0f, 1.0f}));

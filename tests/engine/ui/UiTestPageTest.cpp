@@ -17,8 +17,9 @@ namespace starlane::ui {
 namespace {
 
 const DrawCommand* FindText(const std::vector<DrawCommand>& list, const std::string& text) {
-    auto found = std::find_if(list.begin(), list.end(),
-                              [&text](const DrawCommand& c) { return c.kind == DrawKind::Text && c.text == text; });
+    auto found = std::find_if(list.begin(), list.end(), [&text](const DrawCommand& c) {
+        return c.kind == DrawKind::Text && c.text == text;
+    });
     return found == list.end() ? nullptr : &*found;
 }
 
@@ -32,8 +33,8 @@ TEST(UiTestPage, DrawsEveryElementAndItsControlsRespond) {
 
     const std::vector<DrawCommand>& list = world.GetSystem<UiSystem>().DrawList();
     EXPECT_EQ(list.front().rect, (Rect{0, 0, 540, 960})) << "the background first, over the whole screen";
-    for (const char* text : {"Starlane UI test page", "Play", "Shop", "Locked", "Vibration", "Your Name", "65 %",
-                             "Ship 1"}) {
+    for (const char* text :
+         {"Starlane UI test page", "Play", "Shop", "Locked", "Vibration", "Your Name", "65 %", "Ship 1"}) {
         EXPECT_NE(FindText(list, text), nullptr) << text;
     }
     const DrawCommand* hidden = FindText(list, "Ship 5");
