@@ -14,7 +14,8 @@ namespace {
 // Milliseconds to make all seven clips (about 11 s of sound at 44100 Hz).
 void BM_SynthesiseAllClips(benchmark::State& state) {
     for (auto _ : state) {
-        for (StandardClip clip : ClipSynth::All) benchmark::DoNotOptimize(ClipSynth::Make(clip, 44100));
+        for (StandardClip clip : ClipSynth::All)
+            benchmark::DoNotOptimize(ClipSynth::Make(clip, 44100));
     }
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
@@ -36,9 +37,9 @@ void BM_MixFrame(benchmark::State& state) {
         audio.Mix(out.data(), static_cast<int>(out.size()));
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["ns_per_source_sample"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * 735.0,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_source_sample"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * 735.0,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixFrame)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 

@@ -41,7 +41,8 @@ ui::ScrollRect& BuildGrid(World& world, int cards) {
     for (int i = 0; i < cards; ++i) {
         ui::RectTransform& card = ui::RectTransform::Create(world, "Card" + std::to_string(i), &content);
         card.SetAnchors(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f));
-        card.SetAnchoredPosition(Vec2(30.0f + 54.0f * static_cast<float>(i % 10), -30.0f - 54.0f * static_cast<float>(i / 10)));
+        card.SetAnchoredPosition(
+            Vec2(30.0f + 54.0f * static_cast<float>(i % 10), -30.0f - 54.0f * static_cast<float>(i / 10)));
         card.SetSizeDelta(Vec2(50.0f));
         card.GetGameObject().AddComponent<ui::Image>("card");
         ui::RectTransform& label = ui::RectTransform::Create(world, "Label", &card);
@@ -77,8 +78,8 @@ void BM_DrawListGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["ns_per_card"] =
-        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawListGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +88,8 @@ void BM_RaycastGrid(benchmark::State& state) {
     World world(Quiet());
     BuildGrid(world, static_cast<int>(state.range(0)));
     ui::UiSystem& ui = world.GetSystem<ui::UiSystem>();
-    for (auto _ : state) benchmark::DoNotOptimize(ui.Raycast(Vec2(100.0f, 900.0f)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui.Raycast(Vec2(100.0f, 900.0f)));
 }
 BENCHMARK(BM_RaycastGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
