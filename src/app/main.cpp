@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/FlyCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProfileCommand.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();  // global options may also follow the subcommand
     starlane::AddPlayCommand(app, options);
+    starlane::AddFlyCommand(app, options);
     starlane::AddProfileCommand(app, [&options] { return options.DataFolder(); });
     CLI11_PARSE(app, argc, argv);
     return 0;
