@@ -20,15 +20,10 @@ void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> angle
         Vec3 direction = rotation * Vec3(rayLength * std::cos(radians), 0.0f, rayLength * std::sin(radians));
         direction.y = endOffset;
         std::vector<float> reading(slots, 0.0f);
-        const RaycastHit* nearest = nullptr;
-        std::vector<RaycastHit> hits =
-            physics.SphereCastAll(origin, sphereCastRadius, direction, rayLength, layerMask, QueryTriggers::Collide);
-        for (const RaycastHit& hit : hits) {
-            if (hit.collider && !hit.collider->GetTransform().IsChildOf(self)) {
-                nearest = &hit;
-                break;
-            }
-        }
+        // A cast skips colliders it starts inside, so the agent's own body is never hit.
+        std::optional<RaycastHit> hit =
+            physics.SphereCast(origin, sphereCastRadius, direction, rayLength, layerMask, QueryTriggers::Collide);
+        const RaycastHit* nearest = hit && hit->collider ? &*hit : nullptr;
         if (!nearest) {
             reading[detectableTags.size()] = 1.0f;
         } else {

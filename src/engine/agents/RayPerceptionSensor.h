@@ -7,7 +7,8 @@
 // offset along that direction up to distance L. Each ray appends (tag count + 2) floats: one slot
 // per detectable tag (1 for the first tag in list order that the hit object carries), a miss slot
 // (1 when nothing was hit within L), and the hit distance over L when a tag slot is set. A hit on
-// an object with none of the tags reads all zeros. The agent's own colliders are never hit.
+// an object with none of the tags reads all zeros. Colliders the cast starts inside (the agent's
+// own body) are never hit.
 #pragma once
 
 #include <span>
