@@ -13,7 +13,8 @@ BoxCollider::BoxCollider(const Vec3& boxSize, const Vec3& boxCenter) : size(boxS
 }
 
 void BoxCollider::SetSize(const Vec3& value) {
-    assert(value.x >= 0.0f && value.y >= 0.0f && value.z >= 0.0f && "box sizes are lengths: give values >= 0");
+    assert(value.x >= 0.0f && value.y >= 0.0f && value.z >= 0.0f &&
+           "box sizes are lengths: give values >= 0");
     if (size == value) return;
     size = value;
     ShapeChanged();

@@ -17,7 +17,8 @@ Vec3 AxisVector(Axis axis) {
 }
 }  // namespace
 
-CapsuleCollider::CapsuleCollider(float capsuleRadius, float capsuleHeight, Axis capsuleDirection, const Vec3& capsuleCenter)
+CapsuleCollider::CapsuleCollider(float capsuleRadius, float capsuleHeight, Axis capsuleDirection,
+                                 const Vec3& capsuleCenter)
     : radius(capsuleRadius), height(capsuleHeight), direction(capsuleDirection) {
     assert(radius >= 0.0f && height >= 0.0f && "capsule sizes are lengths: give values >= 0");
     SetCenter(capsuleCenter);

@@ -8,9 +8,12 @@
 // - Sizes are in the object's local units and follow its lossy scale (the absolute value per
 //   axis; a sphere's radius takes the largest axis, a capsule's radius the larger of its two
 //   cross axes).
-// - Switching a collider off (SetEnabled(false), deactivating or destroying its object) ends its
+// - Switching a collider off (SetEnabled(false), deactivating its object or a parent) ends its
 //   contacts at once: each other side gets its exit hook from inside that call, and this
 //   collider's object gets no further contact hooks. Queries stop finding it at once.
+// - Destroying its object (or the collider) takes effect at once for queries and hooks; its
+//   contacts end at the next physics step (the other sides get exit then), or at its removal at
+//   the end of the frame when no step comes first.
 // - Changes of size, centre or the trigger flag take effect at the next physics step or query.
 // - Contact hooks go to the enabled components of the collider's object and, when the body sits
 //   on another object, of the body's object.
@@ -40,7 +43,7 @@ public:
     const Vec3& Center() const { return center; }
     void SetCenter(const Vec3& value);
 
-    /// The rigid body this collider moves with, or null when it is static.
+    /// The rigid body this collider moves with; null when it is static or not simulated.
     Rigidbody* AttachedRigidbody() const;
     /// The object's layer, 0..31, which query masks test.
     int Layer() const;
@@ -79,15 +82,15 @@ private:
     Vec3 center{0.0f};
 
     // Physics bookkeeping, kept by PhysicsWorld; never copied.
-    PhysicsWorld* physics = nullptr;   // set while simulated
-    PhysicsObject* record = nullptr;   // where it is simulated; null until placed
-    int child = -1;                    // its index in a body's compound shape
-    std::uint32_t id = 0;              // unique per registration
-    int contactCount = 0;              // contact entries that involve it
-    bool pending = false;              // waiting to be placed at the next sync
-    bool refused = false;              // could not join its body (a triangle mesh)
-    Vec3 builtScale{1.0f};             // the lossy scale its shape was built for
-    Vec3 builtLocalPosition{0.0f};     // its place in a body's compound
+    PhysicsWorld* physics = nullptr;  // set while simulated
+    PhysicsObject* record = nullptr;  // where it is simulated; null until placed
+    int child = -1;                   // its index in a body's compound shape
+    std::uint32_t id = 0;             // unique per registration
+    int contactCount = 0;             // contact entries that involve it
+    bool pending = false;             // waiting to be placed at the next sync
+    bool refused = false;             // could not join its body (a triangle mesh)
+    Vec3 builtScale{1.0f};            // the lossy scale its shape was built for
+    Vec3 builtLocalPosition{0.0f};    // its place in a body's compound
     Quat builtLocalRotation{1, 0, 0, 0};
 };
 

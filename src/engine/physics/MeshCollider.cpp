@@ -32,7 +32,8 @@ Vec3 ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& 
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
     const float va = d3 * d6 - d5 * d4;
-    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float denominator = 1.0f / (va + vb + vc);
     return a + ab * (vb * denominator) + ac * (vc * denominator);
 }
@@ -47,12 +48,13 @@ void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> value) {
         }
         for (std::uint32_t index : value->indices) {
             if (problem.empty() && index >= value->vertices.size()) {
-                problem = "index " + std::to_string(index) + " is beyond its " + std::to_string(value->vertices.size()) +
-                          " vertices";
+                problem = "index " + std::to_string(index) + " is beyond its " +
+                          std::to_string(value->vertices.size()) + " vertices";
             }
         }
         if (!problem.empty()) {
-            GetWorld().GetLog().Error("mesh collider on \"" + Name() + "\": " + problem + "; the mesh is left empty");
+            GetWorld().GetLog().Error("mesh collider on \"" + Name() + "\": " + problem +
+                                      "; the mesh is left empty");
             value.reset();
         }
     }
@@ -91,7 +93,8 @@ std::unique_ptr<ColliderShape> MeshCollider::MakeShape(const Vec3& scale) const 
     made->indices.assign(mesh->indices.begin(), mesh->indices.end());
     made->triangles = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(made->indices.size() / 3), made->indices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(mesh->vertices.size()), made->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        static_cast<int>(mesh->vertices.size()), made->vertices.data(),
+        static_cast<int>(3 * sizeof(btScalar)));
     made->shape = std::make_unique<btBvhTriangleMeshShape>(made->triangles.get(), true);
     return made;
 }

@@ -53,26 +53,28 @@ struct PhysicsObject {
         if (part < 0 || static_cast<std::size_t>(part) >= colliders.size()) return nullptr;
         return colliders[static_cast<std::size_t>(part)];
     }
-    btRigidBody* RigidBody() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    btRigidBody* RigidBody() const {
+        return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
     /// A body that Bullet moves (not kinematic).
     bool IsDynamic() const;
 
     Kind kind;
-    Rigidbody* body = nullptr;         // Body and Follower
-    std::vector<Collider*> colliders;  // Body: its solid colliders by compound index (null: removed)
+    Rigidbody* body = nullptr;              // Body and Follower
+    std::vector<Collider*> colliders;       // Body: its solid colliders by compound index (null: removed)
     std::vector<PhysicsObject*> followers;  // Body: its trigger colliders
-    std::vector<Collider*> refused;    // Body: colliders that cannot move with it
+    std::vector<Collider*> refused;         // Body: colliders that cannot move with it
     std::vector<std::unique_ptr<ColliderShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> emptyShape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a Body
-    std::size_t index = 0;             // in PhysicsWorld::objects
+    std::size_t index = 0;                      // in PhysicsWorld::objects
     bool inWorld = false;
-    bool touchesNothing = false;       // no shape to collide with
-    bool hasTrigger = false;           // Static and Follower: the collider is a trigger
-    bool kinematic = false;            // Body: built as a kinematic body
+    bool touchesNothing = false;  // no shape to collide with
+    bool hasTrigger = false;      // Static and Follower: the collider is a trigger
+    bool kinematic = false;       // Body: built as a kinematic body
     bool queuedForRebuild = false;
-    bool movedThisStep = false;        // Body: awake when the step began
+    bool movedThisStep = false;  // Body: awake when the step began
     Vec3 velocityBeforeStep{0.0f};
 };
 

@@ -56,8 +56,24 @@ bool MayMatch(const btCollisionObject* object, LayerMask mask, QueryTriggers tri
     return collider && Matches(*collider, mask, triggers);
 }
 
-Vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorldSpace, const Vec3& castDirection) {
-    Vec3 n = Math::Normalized(FromBullet(inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal));
+// Whether a cast starting at `origin` with `radius` (0 for a ray) starts in touch with a whole
+// Bullet object of a single collider; such an object is skipped before Bullet's narrow phase,
+// which would otherwise work out a penetration only for the hit to be dropped.
+bool StartsInSingle(const btBroadphaseProxy& proxy, const Vec3& origin, float radius) {
+    const PhysicsObject* record = RecordOf(static_cast<const btCollisionObject*>(proxy.m_clientObject));
+    if (!record || record->compound) return false;
+    const Vec3 low = FromBullet(proxy.m_aabbMin) - Vec3(radius);
+    const Vec3 high = FromBullet(proxy.m_aabbMax) + Vec3(radius);
+    if (glm::any(glm::lessThan(origin, low)) || glm::any(glm::greaterThan(origin, high))) return false;
+    const Collider* collider = record->ColliderAt(-1);
+    const Vec3 offset = collider->ClosestPoint(origin) - origin;
+    return glm::dot(offset, offset) <= glm::max(radius * radius, 1e-12f);
+}
+
+Vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorldSpace,
+                 const Vec3& castDirection) {
+    Vec3 n =
+        Math::Normalized(FromBullet(inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal));
     if (glm::dot(n, castDirection) > 0.0f) n = -n;  // face the cast (back faces of meshes)
     return n;
 }
@@ -97,12 +113,18 @@ private:
 
 class RayQuery final : public btCollisionWorld::RayResultCallback {
 public:
-    RayQuery(const Vec3& rayOrigin, const Vec3& rayDirection, float length, LayerMask layerMask, QueryTriggers queryTriggers,
-             HitList& into)
-        : origin(rayOrigin), direction(rayDirection), maxDistance(length), mask(layerMask), triggers(queryTriggers), hits(into) {}
+    RayQuery(const Vec3& rayOrigin, const Vec3& rayDirection, float length, LayerMask layerMask,
+             QueryTriggers queryTriggers, HitList& into)
+        : origin(rayOrigin),
+          direction(rayDirection),
+          maxDistance(length),
+          mask(layerMask),
+          triggers(queryTriggers),
+          hits(into) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return MayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return MayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers) &&
+               !StartsInSingle(*proxy, origin, 0.0f);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -117,7 +139,8 @@ public:
         hit.collider = collider;
         hit.distance = result.m_hitFraction * maxDistance;
         hit.point = origin + direction * hit.distance;
-        hit.normal = WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
+        hit.normal =
+            WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
         if (hits.Offer(hit) && !hits.keepAll()) {
             m_closestHitFraction = result.m_hitFraction;
             m_collisionObject = result.m_collisionObject;
@@ -136,8 +159,8 @@ private:
 
 class SweepQuery final : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepQuery(const Vec3& sweepOrigin, float sphereRadius, const Vec3& sweepDirection, float length, LayerMask layerMask,
-               QueryTriggers queryTriggers, HitList& into)
+    SweepQuery(const Vec3& sweepOrigin, float sphereRadius, const Vec3& sweepDirection, float length,
+               LayerMask layerMask, QueryTriggers queryTriggers, HitList& into)
         : origin(sweepOrigin),
           radius(sphereRadius),
           direction(sweepDirection),
@@ -147,7 +170,8 @@ public:
           hits(into) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return MayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return MayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers) &&
+               !StartsInSingle(*proxy, origin, radius);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -162,7 +186,8 @@ public:
         hit.collider = collider;
         hit.distance = result.m_hitFraction * maxDistance;
         hit.point = FromBullet(result.m_hitPointLocal);
-        hit.normal = WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
+        hit.normal =
+            WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
         if (hits.Offer(hit) && !hits.keepAll()) m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }
@@ -215,7 +240,8 @@ PhysicsWorld::PhysicsWorld(World& owner) : WorldSystem(owner) {
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                         configuration.get());
     // Gravity and drag are applied here, per body, before each step.
     dynamics->setGravity(btVector3(0, 0, 0));
     // Static colliders keep their bounds until they move; moved ones are updated one by one.
@@ -286,7 +312,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     auto made = std::make_unique<PhysicsObject>(PhysicsObject::Kind::Body);
     made->body = &body;
     made->emptyShape = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, made->emptyShape.get(), btVector3(0, 0, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, made->emptyShape.get(),
+                                                  btVector3(0, 0, 0));
     auto rb = std::make_unique<btRigidBody>(info);
     const Transform& transform = body.GetTransform();
     const btTransform pose = ToBullet(transform.Position(), transform.Rotation());
@@ -396,7 +423,8 @@ void PhysicsWorld::Detach(Collider& collider) {
         record->colliders[static_cast<std::size_t>(collider.child)] = nullptr;
         BodySettingsChanged(*record->body);
     } else {
-        if (record->kind == PhysicsObject::Kind::Follower) std::erase(record->body->record->followers, record);
+        if (record->kind == PhysicsObject::Kind::Follower)
+            std::erase(record->body->record->followers, record);
         DeleteObject(*record);
     }
     collider.record = nullptr;
@@ -426,8 +454,9 @@ void PhysicsWorld::Place(Collider& collider) {
     collider.builtScale = collider.GetTransform().LossyScale();
     if (owner && !collider.IsTrigger()) {
         if (!collider.CanMove()) {
-            world.GetLog().Error("collider on \"" + collider.Name() + "\" cannot move with the rigid body of \"" +
-                                 owner->Name() + "\" (triangle meshes are static only); it takes no part in physics");
+            world.GetLog().Error("collider on \"" + collider.Name() +
+                                 "\" cannot move with the rigid body of \"" + owner->Name() +
+                                 "\" (triangle meshes are static only); it takes no part in physics");
             collider.refused = true;
             collider.record = owner->record;
             owner->record->refused.push_back(&collider);
@@ -441,7 +470,8 @@ void PhysicsWorld::Place(Collider& collider) {
         return;
     }
     // A collider of its own: static, or a trigger riding on a body.
-    auto made = std::make_unique<PhysicsObject>(owner ? PhysicsObject::Kind::Follower : PhysicsObject::Kind::Static);
+    auto made =
+        std::make_unique<PhysicsObject>(owner ? PhysicsObject::Kind::Follower : PhysicsObject::Kind::Static);
     made->body = owner;
     made->colliders.push_back(&collider);
     made->hasTrigger = collider.IsTrigger();
@@ -474,7 +504,8 @@ void PhysicsWorld::RebuildSingle(PhysicsObject& record) {
     if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     // A static collider rests; it only meets awake bodies. A body's trigger is always looked at.
-    object.forceActivationState(record.kind == PhysicsObject::Kind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    object.forceActivationState(record.kind == PhysicsObject::Kind::Static ? ISLAND_SLEEPING
+                                                                           : DISABLE_DEACTIVATION);
     dynamics->addCollisionObject(&object);
     record.inWorld = true;
 }
@@ -488,7 +519,8 @@ void PhysicsWorld::RebuildBody(PhysicsObject& record) {
     }
     // Drop the parts that left; the others get new indices.
     std::erase(record.colliders, nullptr);
-    for (std::size_t i = 0; i < record.colliders.size(); ++i) record.colliders[i]->child = static_cast<int>(i);
+    for (std::size_t i = 0; i < record.colliders.size(); ++i)
+        record.colliders[i]->child = static_cast<int>(i);
     record.compound.reset();
     record.shapes.clear();
 
@@ -511,8 +543,9 @@ void PhysicsWorld::RebuildBody(PhysicsObject& record) {
             record.shapes.push_back(collider->MakeShape(collider->builtScale));
             collider->builtLocalPosition = toBody * (collider->WorldCenter() - bodyPosition);
             collider->builtLocalRotation = glm::normalize(toBody * collider->GetTransform().Rotation());
-            record.compound->addChildShape(ToBullet(collider->builtLocalPosition, collider->builtLocalRotation),
-                                           record.shapes.back()->shape.get());
+            record.compound->addChildShape(
+                ToBullet(collider->builtLocalPosition, collider->builtLocalRotation),
+                record.shapes.back()->shape.get());
         }
         shape = record.compound.get();
     }
@@ -596,7 +629,12 @@ void PhysicsWorld::SyncChangedTransforms() {
             continue;
         }
         Transform& transform = record.body->GetTransform();
-        bool moved = transform.HasChanged();
+        const bool moved = transform.HasChanged();
+        bool partMoved = false;
+        for (const Collider* collider : record.colliders) {
+            if (collider && collider->GetTransform().HasChanged()) partMoved = true;
+        }
+        if (!moved && !partMoved) continue;
         if (moved) consumedTransforms.push_back(&transform);
         const Vec3 bodyPosition = transform.Position();
         const Quat bodyRotation = transform.Rotation();
@@ -614,12 +652,14 @@ void PhysicsWorld::SyncChangedTransforms() {
             const Quat toBody = glm::inverse(bodyRotation);
             const Vec3 localPosition = toBody * (collider->WorldCenter() - bodyPosition);
             const Quat localRotation = glm::normalize(toBody * part.Rotation());
-            const bool same = glm::length(localPosition - collider->builtLocalPosition) <= SamePositionUnits &&
-                              glm::abs(glm::dot(localRotation, collider->builtLocalRotation)) >= SameRotationDot;
+            const bool same =
+                glm::length(localPosition - collider->builtLocalPosition) <= SamePositionUnits &&
+                glm::abs(glm::dot(localRotation, collider->builtLocalRotation)) >= SameRotationDot;
             if (same) continue;
             collider->builtLocalPosition = localPosition;
             collider->builtLocalRotation = localRotation;
-            record.compound->updateChildTransform(collider->child, ToBullet(localPosition, localRotation), true);
+            record.compound->updateChildTransform(collider->child, ToBullet(localPosition, localRotation),
+                                                  true);
             shapeMoved = true;
         }
         btRigidBody* rb = record.RigidBody();
@@ -652,8 +692,10 @@ void PhysicsWorld::IntegrateForces(float stepSeconds) {
         if (pushed) {
             Vec3 acceleration = body.forceSum / body.mass + body.accelerationSum;
             if (body.useGravity) acceleration += gravity;
-            const Vec3 turn = FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(body.torqueSum)) + body.angularAccelerationSum;
-            Vec3 velocity = FromBullet(rb->getLinearVelocity()) + acceleration * stepSeconds * body.LinearFactor();
+            const Vec3 turn = FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(body.torqueSum)) +
+                              body.angularAccelerationSum;
+            Vec3 velocity =
+                FromBullet(rb->getLinearVelocity()) + acceleration * stepSeconds * body.LinearFactor();
             Vec3 angular = FromBullet(rb->getAngularVelocity()) + turn * stepSeconds * body.AngularFactor();
             velocity *= 1.0f / (1.0f + body.drag * stepSeconds);
             angular *= 1.0f / (1.0f + body.angularDrag * stepSeconds);
@@ -662,8 +704,10 @@ void PhysicsWorld::IntegrateForces(float stepSeconds) {
             record.movedThisStep = true;
         }
         body.forceSum = body.accelerationSum = body.torqueSum = body.angularAccelerationSum = Vec3(0.0f);
-        record.velocityBeforeStep = (pushed || record.kinematic) ? FromBullet(rb->getLinearVelocity()) : Vec3(0.0f);
-        for (PhysicsObject* follower : record.followers) follower->velocityBeforeStep = record.velocityBeforeStep;
+        record.velocityBeforeStep =
+            (pushed || record.kinematic) ? FromBullet(rb->getLinearVelocity()) : Vec3(0.0f);
+        for (PhysicsObject* follower : record.followers)
+            follower->velocityBeforeStep = record.velocityBeforeStep;
     }
 }
 
@@ -718,7 +762,8 @@ void PhysicsWorld::PrepareQuery() {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) {
     std::vector<Collider*> found;
     if (!(radius >= 0.0f)) return found;
     PrepareQuery();
@@ -740,8 +785,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     return found;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
-                                                QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) {
     const Vec3 unit = Math::Normalized(direction);
     if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
     PrepareQuery();
@@ -753,8 +798,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
-                                                 QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggers triggers) {
     const Vec3 unit = Math::Normalized(direction);
     if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return {};
     PrepareQuery();
@@ -764,8 +809,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     return list.Take();
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                                                   LayerMask mask, QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
+                                                   float maxDistance, LayerMask mask,
+                                                   QueryTriggers triggers) {
     assert(radius > 0.0f && "a sphere cast needs a radius above 0: use Raycast for a thin ray");
     if (!(radius > 0.0f)) return Raycast(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);
@@ -782,8 +828,9 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
     return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                                                    LayerMask mask, QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                                    float maxDistance, LayerMask mask,
+                                                    QueryTriggers triggers) {
     assert(radius > 0.0f && "a sphere cast needs a radius above 0: use RaycastAll for a thin ray");
     if (!(radius > 0.0f)) return RaycastAll(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);

@@ -22,7 +22,10 @@
 //   object moved earlier in the same step is found.
 // - A ray or sphere cast ignores colliders that contain its start (the ray's origin, or any part
 //   of the start sphere), so a cast from inside a ship does not hit the ship.
+// - Queries skip colliders whose object (or a parent) is to be destroyed at the end of the frame.
 // - Returned Collider pointers are valid until the end of the frame at least.
+// - Hooks go to enabled components only, each side in turn; a side hears an exit only after it
+//   heard the enter. A switched-off collider's contacts end at once (see Collider.h).
 // - Hooks may destroy or deactivate objects, switch colliders off, add forces and query while
 //   events are delivered: a contact that ended meanwhile gets no further enter or stay.
 #pragma once
@@ -89,11 +92,13 @@ public:
                                          QueryTriggers triggers = QueryTriggers::Collide);
     /// The nearest hit of a ray from `origin` along `direction` (any length but zero) within
     /// maxDistance, or nothing.
-    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = MaxQueryDistance,
-                                      LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider the ray meets (its nearest point each), nearest first.
-    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = MaxQueryDistance,
-                                       LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                       float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
     /// The nearest hit of a sphere of `radius` (> 0) swept from `origin` along `direction`.
     std::optional<RaycastHit> SphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                          float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,

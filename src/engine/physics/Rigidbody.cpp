@@ -28,7 +28,9 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       angularVelocity(other.AngularVelocity()),
       sleeping(other.IsSleeping()) {}
 
-Rigidbody::~Rigidbody() { assert(!physics && "a rigid body is destroyed while simulated: OnDisable must run first"); }
+Rigidbody::~Rigidbody() {
+    assert(!physics && "a rigid body is destroyed while simulated: OnDisable must run first");
+}
 
 void Rigidbody::SetMass(float value) {
     assert(value > 0.0f && "a mass must be above 0: use a kinematic body for something immovable");
@@ -157,7 +159,8 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
             break;
         case ForceMode::Impulse:
             if (rb) {
-                SetAngularVelocity(AngularVelocity() + FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(torque)));
+                SetAngularVelocity(AngularVelocity() +
+                                   FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(torque)));
             } else {
                 angularImpulseSum += torque;
             }
@@ -169,9 +172,12 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     WakeUp();
 }
 
-void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
+    AddTorque(Rotation() * torque, mode);
+}
 
-void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (isKinematic) return;
     const Vec3 position = Position();
     // The nearest point of the body's solid colliders, else of its triggers, else its position.
@@ -224,7 +230,8 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    if (btRigidBody* rb = record ? record->RigidBody() : nullptr) return rb->getActivationState() == ISLAND_SLEEPING;
+    if (btRigidBody* rb = record ? record->RigidBody() : nullptr)
+        return rb->getActivationState() == ISLAND_SLEEPING;
     return sleeping;
 }
 

@@ -38,6 +38,9 @@ struct ClosestCase {
 
 class ClosestPoint : public ::testing::TestWithParam<ClosestCase> {};
 
+// The nearest point and Bullet's shape must agree: a ray from outside toward the nearest point
+// meets the collider right there (Bullet's quick ray test against round shapes is good to a few
+// millimetres).
 TEST_P(ClosestPoint, FollowsPlacementScaleAndCentre) {
     const ClosestCase& c = GetParam();
     PhysicsTestWorld t;
@@ -66,31 +69,42 @@ TEST_P(ClosestPoint, FollowsPlacementScaleAndCentre) {
         }
     }
     ExpectNear(collider->ClosestPoint(c.query), c.expected, 1e-4f, c.name);
+    if (c.query == c.expected) return;  // inside
+    std::optional<RaycastHit> hit = t.physics.Raycast(c.query, c.expected - c.query);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_EQ(hit->collider, collider);
+    EXPECT_NEAR(hit->distance, glm::length(c.expected - c.query), 5e-3f) << c.name;
+    ExpectNear(hit->point, c.expected, 5e-3f, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ClosestPoint,
-    ::testing::Values(
-        ClosestCase{"BoxFace", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0), Vec3(5, 0, 0), Vec3(1, 0, 0)},
-        ClosestCase{"BoxCorner", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0), Vec3(5, 5, 5), Vec3(1, 2, 3)},
-        ClosestCase{"BoxInside", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0), Vec3(0.5f, 1, 2), Vec3(0.5f, 1, 2)},
-        // Turned 90 degrees about y, the box's 6-unit side lies along x.
-        ClosestCase{"BoxTurned", ShapeKind::Box, Vec3(0), Vec3(0, 90, 0), Vec3(1), Vec3(0), Vec3(10, 0, 0), Vec3(3, 0, 0)},
-        ClosestCase{"BoxScaledWithCentre", ShapeKind::Box, Vec3(10, 0, 0), Vec3(0), Vec3(2, 1, 1), Vec3(1, 0, 0),
-                    Vec3(20, 0, 0), Vec3(14, 0, 0)},
-        ClosestCase{"SphereLargestScale", ShapeKind::Sphere, Vec3(0, 5, 0), Vec3(0), Vec3(1, 3, 2), Vec3(0),
-                    Vec3(0, 5, 10), Vec3(0, 5, 3)},
-        ClosestCase{"SphereInside", ShapeKind::Sphere, Vec3(0), Vec3(0), Vec3(1), Vec3(0), Vec3(0.2f, 0, 0),
-                    Vec3(0.2f, 0, 0)},
-        // Height 6 with radius 1: the core runs from y = -2 to 2.
-        ClosestCase{"CapsuleSide", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1), Vec3(0), Vec3(5, 1, 0), Vec3(1, 1, 0)},
-        ClosestCase{"CapsuleCap", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1), Vec3(0), Vec3(0, 10, 0), Vec3(0, 3, 0)},
-        ClosestCase{"CapsuleAlongX", ShapeKind::CapsuleX, Vec3(0), Vec3(0), Vec3(1), Vec3(0), Vec3(10, 0, 0),
-                    Vec3(3, 0, 0)},
-        ClosestCase{"MeshAbove", ShapeKind::Mesh, Vec3(0, 2, 0), Vec3(0), Vec3(1), Vec3(0), Vec3(0.5f, 7, 0.5f),
-                    Vec3(0.5f, 2, 0.5f)},
-        ClosestCase{"MeshScaledEdge", ShapeKind::Mesh, Vec3(0), Vec3(0), Vec3(3, 1, 3), Vec3(0), Vec3(10, 1, 0),
-                    Vec3(3, 0, 0)}),
+    ::testing::Values(ClosestCase{"BoxFace", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(5, 0, 0), Vec3(1, 0, 0)},
+                      ClosestCase{"BoxCorner", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(5, 5, 5), Vec3(1, 2, 3)},
+                      ClosestCase{"BoxInside", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(0.5f, 1, 2), Vec3(0.5f, 1, 2)},
+                      // Turned 90 degrees about y, the box's 6-unit side lies along x.
+                      ClosestCase{"BoxTurned", ShapeKind::Box, Vec3(0), Vec3(0, 90, 0), Vec3(1), Vec3(0),
+                                  Vec3(10, 0, 0), Vec3(3, 0, 0)},
+                      ClosestCase{"BoxScaledWithCentre", ShapeKind::Box, Vec3(10, 0, 0), Vec3(0),
+                                  Vec3(2, 1, 1), Vec3(1, 0, 0), Vec3(20, 0, 0), Vec3(14, 0, 0)},
+                      ClosestCase{"SphereLargestScale", ShapeKind::Sphere, Vec3(0, 5, 0), Vec3(0),
+                                  Vec3(1, 3, 2), Vec3(0), Vec3(0, 5, 10), Vec3(0, 5, 3)},
+                      ClosestCase{"SphereInside", ShapeKind::Sphere, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(0.2f, 0, 0), Vec3(0.2f, 0, 0)},
+                      // Height 6 with radius 1: the core runs from y = -2 to 2.
+                      ClosestCase{"CapsuleSide", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(5, 1, 0), Vec3(1, 1, 0)},
+                      ClosestCase{"CapsuleCap", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(0, 10, 0), Vec3(0, 3, 0)},
+                      ClosestCase{"CapsuleAlongX", ShapeKind::CapsuleX, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(10, 0, 0), Vec3(3, 0, 0)},
+                      ClosestCase{"MeshAbove", ShapeKind::Mesh, Vec3(0, 2, 0), Vec3(0), Vec3(1), Vec3(0),
+                                  Vec3(0.5f, 7, 0.5f), Vec3(0.5f, 2, 0.5f)},
+                      ClosestCase{"MeshScaledEdge", ShapeKind::Mesh, Vec3(0), Vec3(0), Vec3(3, 1, 3), Vec3(0),
+                                  Vec3(10, 1, 0), Vec3(3, 0, 0)}),
     CaseName());
 
 // ---- Static colliders -------------------------------------------------------------------------

@@ -71,18 +71,27 @@ TEST_P(TriggerPassage, EnterOnceThenStayAtEveryStepThenExitOnce) {
         for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
             EXPECT_EQ(lines[i], side + ".TriggerStay " + other) << i;
         }
-        for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i], steps[i - 1] + 1) << "every step, " << side;
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            EXPECT_EQ(steps[i], steps[i - 1] + 1) << "every step, " << side;
         // Overlap while the ship's centre is within 1.5 of the gate's: 3 units at 0.2 per step.
         EXPECT_NEAR(static_cast<double>(steps.back() - steps.front()), 15.0, 1.0) << side;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassage,
-                         ::testing::Values(Mover::DynamicByVelocity, Mover::KinematicByTransform, Mover::DynamicByTransform));
+                         ::testing::Values(Mover::DynamicByVelocity, Mover::KinematicByTransform,
+                                           Mover::DynamicByTransform));
 
 // ---- Switching off ----------------------------------------------------------------------------
 
-enum class SwitchOff { DisableCollider, DeactivateObject, DeactivateParent, RemoveComponent, OwnHandler, OtherHandler };
+enum class SwitchOff {
+    DisableCollider,
+    DeactivateObject,
+    DeactivateParent,
+    RemoveComponent,
+    OwnHandler,
+    OtherHandler
+};
 
 // Switches its own collider off at its third stay, or the other side's.
 class Switcher : public Component {
@@ -160,12 +169,15 @@ TEST_P(SwitchedOff, OtherSideGetsExitAtOnceAndNothingMoreHappens) {
     std::vector<std::string> stayingLines = Of(journal, stayingName);
     ASSERT_FALSE(stayingLines.empty());
     EXPECT_EQ(stayingLines.back(), stayingName + ".TriggerExit " + goingName);
-    EXPECT_EQ(std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerExit " + goingName), 1);
+    EXPECT_EQ(std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerExit " + goingName),
+              1);
     EXPECT_EQ(StepOf(journal.back()), offAt) << "the exit comes at once, in the step it was switched off";
     EXPECT_EQ(std::count(goingLines.begin(), goingLines.end(), goingName + ".TriggerExit " + stayingName), 0)
         << "the side that was switched off gets no exit";
-    EXPECT_EQ(std::count(goingLines.begin(), goingLines.end(), goingName + ".TriggerEnter " + stayingName), 1);
-    EXPECT_EQ(std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerEnter " + goingName), 1);
+    EXPECT_EQ(std::count(goingLines.begin(), goingLines.end(), goingName + ".TriggerEnter " + stayingName),
+              1);
+    EXPECT_EQ(
+        std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerEnter " + goingName), 1);
     EXPECT_GE(stayingLines.size(), 4u) << "enter, stays, exit";
 }
 
@@ -197,9 +209,10 @@ TEST(Contacts, SwitchedBackOnEntersAgain) {
     t.Steps(2);
     trigger.SetEnabled(true);
     t.Steps(2);
-    EXPECT_EQ(Of(journal, "ship"), (std::vector<std::string>{"ship.TriggerEnter gate", "ship.TriggerStay gate",
-                                                              "ship.TriggerExit gate", "ship.TriggerEnter gate",
-                                                              "ship.TriggerStay gate"}));
+    EXPECT_EQ(
+        Of(journal, "ship"),
+        (std::vector<std::string>{"ship.TriggerEnter gate", "ship.TriggerStay gate", "ship.TriggerExit gate",
+                                  "ship.TriggerEnter gate", "ship.TriggerStay gate"}));
 }
 
 // ---- Destruction ------------------------------------------------------------------------------
@@ -254,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Destroyed,
                          ::testing::Values(DestroyCase{"EndedByTheRemoval", 0.001, false},
                                            DestroyCase{"EndedAtTheNextStep", Time::FixedStepSeconds, false},
                                            DestroyCase{"ParentEndedByTheRemoval", 0.001, true},
-                                           DestroyCase{"ParentEndedAtTheNextStep", Time::FixedStepSeconds, true}),
+                                           DestroyCase{"ParentEndedAtTheNextStep", Time::FixedStepSeconds,
+                                                       true}),
                          CaseName());
 
 // ---- What a collision tells -------------------------------------------------------------------
@@ -358,15 +372,16 @@ TEST_P(WhoTouches, ARigidBodyOnOneSideIsNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WhoTouches,
-    ::testing::Values(PairCase{"StaticStatic", Side::Static, false, Side::Static, false, ""},
-                      PairCase{"StaticTriggerStatic", Side::Static, true, Side::Static, false, ""},
-                      PairCase{"StaticTriggerKinematic", Side::Static, true, Side::Kinematic, false, "TriggerEnter"},
-                      PairCase{"StaticKinematicSolid", Side::Static, false, Side::Kinematic, false, ""},
-                      PairCase{"KinematicKinematicSolid", Side::Kinematic, false, Side::Kinematic, false, ""},
-                      PairCase{"KinematicTriggerKinematic", Side::Kinematic, true, Side::Kinematic, false, "TriggerEnter"},
-                      PairCase{"StaticDynamic", Side::Static, false, Side::Dynamic, false, "CollisionEnter"},
-                      PairCase{"KinematicDynamic", Side::Kinematic, false, Side::Dynamic, false, "CollisionEnter"},
-                      PairCase{"TriggerTriggerDynamic", Side::Static, true, Side::Dynamic, true, "TriggerEnter"}),
+    ::testing::Values(
+        PairCase{"StaticStatic", Side::Static, false, Side::Static, false, ""},
+        PairCase{"StaticTriggerStatic", Side::Static, true, Side::Static, false, ""},
+        PairCase{"StaticTriggerKinematic", Side::Static, true, Side::Kinematic, false, "TriggerEnter"},
+        PairCase{"StaticKinematicSolid", Side::Static, false, Side::Kinematic, false, ""},
+        PairCase{"KinematicKinematicSolid", Side::Kinematic, false, Side::Kinematic, false, ""},
+        PairCase{"KinematicTriggerKinematic", Side::Kinematic, true, Side::Kinematic, false, "TriggerEnter"},
+        PairCase{"StaticDynamic", Side::Static, false, Side::Dynamic, false, "CollisionEnter"},
+        PairCase{"KinematicDynamic", Side::Kinematic, false, Side::Dynamic, false, "CollisionEnter"},
+        PairCase{"TriggerTriggerDynamic", Side::Static, true, Side::Dynamic, true, "TriggerEnter"}),
     CaseName());
 
 // ---- Hooks that change the world while events are delivered -----------------------------------
@@ -380,7 +395,8 @@ public:
         other.SetEnabled(false);
         GetWorld().Destroy(other.GetGameObject());
         GetComponent<Rigidbody>()->AddForce(Vec3(0, 0, 1), ForceMode::Impulse);
-        seen += static_cast<int>(GetWorld().GetSystem<PhysicsWorld>().OverlapSphere(GetTransform().Position(), 3.0f).size());
+        seen += static_cast<int>(
+            GetWorld().GetSystem<PhysicsWorld>().OverlapSphere(GetTransform().Position(), 3.0f).size());
     }
     void OnTriggerExit(Collider& other) override { lines->push_back("exit " + other.Name()); }
     std::vector<std::string>* lines;
@@ -408,7 +424,8 @@ TEST(Contacts, HooksMaySwitchOffDestroyPushAndQueryWhileEventsGoOut) {
     }
     EXPECT_TRUE(journal.empty()) << "a pickup switched off before its turn hears nothing";
     EXPECT_NEAR(body.Velocity().z, 4.0f, 1e-4f);
-    EXPECT_EQ(collector.seen, (1 + 3) + (1 + 2) + (1 + 1) + (1 + 0)) << "each query sees the ship and the pickups still on";
+    EXPECT_EQ(collector.seen, (1 + 3) + (1 + 2) + (1 + 1) + (1 + 0))
+        << "each query sees the ship and the pickups still on";
 }
 
 class ShipBreaker : public Component {

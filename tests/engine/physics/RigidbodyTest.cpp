@@ -51,17 +51,18 @@ TEST_P(PushModes, ScaleByStepAndMassAsTheModeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PushModes,
-    ::testing::Values(PushCase{"Force", ForceMode::Force, false, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) / 2.5f * Step},
-                      PushCase{"Acceleration", ForceMode::Acceleration, false, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) * Step},
-                      PushCase{"Impulse", ForceMode::Impulse, false, Vec3(4.0f, 0, -2.0f), Vec3(4.0f, 0, -2.0f)},
-                      PushCase{"VelocityChange", ForceMode::VelocityChange, false, Vec3(10.0f, 0, -5.0f),
-                               Vec3(10.0f, 0, -5.0f)},
-                      PushCase{"TorqueForce", ForceMode::Force, true, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) * Step},
-                      PushCase{"TorqueAcceleration", ForceMode::Acceleration, true, Vec3(0.0f),
-                               Vec3(10.0f, 0, -5.0f) * Step},
-                      PushCase{"TorqueImpulse", ForceMode::Impulse, true, Vec3(10.0f, 0, -5.0f), Vec3(10.0f, 0, -5.0f)},
-                      PushCase{"TorqueVelocityChange", ForceMode::VelocityChange, true, Vec3(10.0f, 0, -5.0f),
-                               Vec3(10.0f, 0, -5.0f)}),
+    ::testing::Values(
+        PushCase{"Force", ForceMode::Force, false, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) / 2.5f * Step},
+        PushCase{"Acceleration", ForceMode::Acceleration, false, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) * Step},
+        PushCase{"Impulse", ForceMode::Impulse, false, Vec3(4.0f, 0, -2.0f), Vec3(4.0f, 0, -2.0f)},
+        PushCase{"VelocityChange", ForceMode::VelocityChange, false, Vec3(10.0f, 0, -5.0f),
+                 Vec3(10.0f, 0, -5.0f)},
+        PushCase{"TorqueForce", ForceMode::Force, true, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) * Step},
+        PushCase{"TorqueAcceleration", ForceMode::Acceleration, true, Vec3(0.0f),
+                 Vec3(10.0f, 0, -5.0f) * Step},
+        PushCase{"TorqueImpulse", ForceMode::Impulse, true, Vec3(10.0f, 0, -5.0f), Vec3(10.0f, 0, -5.0f)},
+        PushCase{"TorqueVelocityChange", ForceMode::VelocityChange, true, Vec3(10.0f, 0, -5.0f),
+                 Vec3(10.0f, 0, -5.0f)}),
     CaseName());
 
 TEST(Rigidbody, PushesBeforeTheFirstStepWaitForTheBody) {
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExplosionCase{"InsideBoxFace", true, Vec3(0, 5, 0), 10.0f, 0.0f, ForceMode::Impulse, Vec3(0, -60, 0)},
         ExplosionCase{"AtTheEdge", false, Vec3(11, 0, 0), 10.0f, 0.0f, ForceMode::Impulse, Vec3(0.0f)},
         ExplosionCase{"BeyondTheRadius", false, Vec3(12, 0, 0), 10.0f, 0.0f, ForceMode::Impulse, Vec3(0.0f)},
-        ExplosionCase{"RadiusZeroIsFullForce", false, Vec3(51, 0, 0), 0.0f, 0.0f, ForceMode::Impulse, Vec3(-100, 0, 0)},
+        ExplosionCase{"RadiusZeroIsFullForce", false, Vec3(51, 0, 0), 0.0f, 0.0f, ForceMode::Impulse,
+                      Vec3(-100, 0, 0)},
         // The share comes from the real centre (4 away), the direction from 4 units below it.
         ExplosionCase{"UpwardModifier", false, Vec3(5, 0, 0), 10.0f, 4.0f, ForceMode::Impulse,
                       Vec3(-60.0f * Diagonal, 60.0f * Diagonal, 0)},
@@ -187,9 +189,11 @@ TEST_P(Constraints, HoldUnderForcesAndCollisions) {
     const Vec3 position = boxObject.GetTransform().Position();
     const Vec3 angular = box.AngularVelocity();
     const float turnedDegrees = Math::Angle(startRotation, boxObject.GetTransform().Rotation());
-    const RigidbodyConstraints axesP[3] = {RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
+    const RigidbodyConstraints axesP[3] = {RigidbodyConstraints::FreezePositionX,
+                                           RigidbodyConstraints::FreezePositionY,
                                            RigidbodyConstraints::FreezePositionZ};
-    const RigidbodyConstraints axesR[3] = {RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
+    const RigidbodyConstraints axesR[3] = {RigidbodyConstraints::FreezeRotationX,
+                                           RigidbodyConstraints::FreezeRotationY,
                                            RigidbodyConstraints::FreezeRotationZ};
     for (int axis = 0; axis < 3; ++axis) {
         if (HasAll(frozen, axesP[axis])) {
@@ -214,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConstraintCase{"None", RigidbodyConstraints::None},
                       ConstraintCase{"PositionY", RigidbodyConstraints::FreezePositionY},
                       ConstraintCase{"RotationAll", RigidbodyConstraints::FreezeRotation},
-                      ConstraintCase{"PositionXRotationZ",
-                                     RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationZ},
+                      ConstraintCase{"PositionXRotationZ", RigidbodyConstraints::FreezePositionX |
+                                                               RigidbodyConstraints::FreezeRotationZ},
                       ConstraintCase{"PositionXZRotationXY", RigidbodyConstraints::FreezePositionX |
                                                                  RigidbodyConstraints::FreezePositionZ |
                                                                  RigidbodyConstraints::FreezeRotationX |
@@ -295,8 +299,8 @@ TEST_P(Gravity, PullsBodiesThatUseIt) {
     const Vec3 g = c.useGravity ? c.worldGravity : Vec3(0.0f);
     // One step of exactly 0.02 s per fixed step, velocity first: v_n = n g dt, y_n = g dt^2 n (n + 1) / 2.
     ExpectNear(body.Velocity(), g * (Step * steps), 1e-3f, "velocity");
-    ExpectNear(object.GetTransform().Position() - Vec3(0, 100, 0), g * (Step * Step * steps * (steps + 1) / 2.0f), 1e-3f,
-               "position");
+    ExpectNear(object.GetTransform().Position() - Vec3(0, 100, 0),
+               g * (Step * Step * steps * (steps + 1) / 2.0f), 1e-3f, "position");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Gravity,
@@ -319,7 +323,8 @@ TEST(Rigidbody, ARestingBodyFallsAsleepAndAForceWakesIt) {
     t.Steps(10);
     EXPECT_EQ(crate.GetTransform().Position(), restingAt);
 
-    for (ForceMode mode : {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
+    for (ForceMode mode :
+         {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
         body.Sleep();
         ASSERT_TRUE(body.IsSleeping());
         const float x = crate.GetTransform().Position().x;
@@ -362,7 +367,8 @@ TEST(Rigidbody, SettingThePlacementTeleportsAndKeepsTheVelocity) {
     body.SetPosition(Vec3(5, 5, 5));
     body.SetRotation(Math::Euler(0, 0, 30));
     t.Steps(1);
-    ExpectNear(object.GetTransform().Position(), Vec3(5, 5, 5 + 10 * Step), 1e-4f, "moved on from the new place");
+    ExpectNear(object.GetTransform().Position(), Vec3(5, 5, 5 + 10 * Step), 1e-4f,
+               "moved on from the new place");
     EXPECT_NEAR(object.GetTransform().EulerAngles().z, 30.0f, 1e-3f);
     ExpectNear(body.Velocity(), Vec3(0, 0, 10), 1e-4f, "velocity kept");
 
@@ -372,7 +378,8 @@ TEST(Rigidbody, SettingThePlacementTeleportsAndKeepsTheVelocity) {
     const Vec3 before = object.GetTransform().Position();
     track.GetTransform().SetPosition(Vec3(100, 0, 0));
     t.Steps(1);
-    ExpectNear(object.GetTransform().Position(), before + Vec3(100, 0, 10 * Step), 1e-3f, "moved with its parent");
+    ExpectNear(object.GetTransform().Position(), before + Vec3(100, 0, 10 * Step), 1e-3f,
+               "moved with its parent");
 }
 
 TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushes) {
@@ -395,6 +402,12 @@ TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushes) {
     EXPECT_NEAR(paddle.GetTransform().Position().y, 0.0f, 1e-6f);
     EXPECT_GT(ball.GetTransform().Position().x, 5.4f) << "pushed ahead of the paddle";
     EXPECT_GT(free.Velocity().x, 5.0f);
+
+    kinematic.SetKinematic(false);  // now gravity and forces count
+    kinematic.AddForce(Vec3(0, 0, 10), ForceMode::VelocityChange);
+    t.Steps(10);
+    EXPECT_LT(paddle.GetTransform().Position().y, -0.1f);
+    EXPECT_GT(paddle.GetTransform().Position().z, 1.0f);
 }
 
 TEST(Rigidbody, SettingsAndMotionSurviveDeactivation) {
