@@ -9,9 +9,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "game/core/Tags.h"
+#include "game/content/ShipTemplates.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/Destructible.h"
 #include "game/ships/SpaceAcademy.h"
+#include "game/ships/SpaceAgent.h"
 
 namespace starlane {
 
@@ -117,12 +119,31 @@ TrackScene TrackScene::Build(World& world, const LevelData& level) {
     scene.area = &area;
 
     GameObject& camera = world.CreateObject("GridCamera");
-    const Vec3 gridCentre = level.startPositions.empty() ? Vec3(0.0f) : level.startPositions.front();
-    camera.GetTransform().SetPosition(Vec3(0.0f, gridCentre.y + 9.0f, gridCentre.z - 45.0f));
-    camera.GetTransform().LookAt(Vec3(0.0f, 0.0f, gridCentre.z + 150.0f));
+    // Behind and above the last row, looking down the grid toward the first gates.
+    float lastRowZ = 0.0f;
+    for (const Vec3& start : level.startPositions) lastRowZ = std::min(lastRowZ, start.z);
+    camera.GetTransform().SetPosition(Vec3(0.0f, 10.0f, lastRowZ - 32.0f));
+    camera.GetTransform().LookAt(Vec3(0.0f, -2.0f, lastRowZ + 160.0f));
     camera.AddComponent<Camera>();
     scene.gridCamera = &camera;
     return scene;
+}
+
+}  // namespace starlane
+
+namespace starlane {
+
+void TrackScene::PlaceGrid(World& world, TrackScene& scene) {
+    SpaceArea& area = *scene.area;
+    GameObject& shipTemplate = ShipTemplates::MakeOpponent(world);
+    std::vector<Ref<GameObject>> models = ShipTemplates::MakeModels(world);
+    Transform& starts = area.spawnPointParent->GetTransform();
+    for (int i = 0; i < starts.ChildCount(); ++i) {
+        // Models of different silhouettes and colours side by side.
+        shipTemplate.GetComponent<SpaceAgent>()->meshObject = models[static_cast<std::size_t>(i * 7) % models.size()];
+        world.Instantiate(shipTemplate, starts.GetChild(i).Position(), Math::Identity(), &area.GetTransform());
+    }
+    area.SetSpaceAgents();
 }
 
 }  // namespace starlane

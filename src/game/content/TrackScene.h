@@ -22,6 +22,9 @@ struct TrackScene {
 
     /// Creates every object of the track in `world` (gates follow at the track's start).
     static TrackScene Build(World& world, const LevelData& level);
+    /// Puts a frozen opponent ship on every start position of the grid, each with another
+    /// model: the field as it waits for the start.
+    static void PlaceGrid(World& world, TrackScene& scene);
 };
 
 }  // namespace starlane
