@@ -2,8 +2,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/FlyCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProfileCommand.h"
+#include "app/ScreenshotCommand.h"
 
 int main(int argc, char** argv) {
     starlane::AppOptions options;
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();  // global options may also follow the subcommand
     starlane::AddPlayCommand(app, options);
+    starlane::AddFlyCommand(app, options);
+    starlane::AddScreenshotCommand(app, options);
     starlane::AddProfileCommand(app, [&options] { return options.DataFolder(); });
     CLI11_PARSE(app, argc, argv);
     return 0;

@@ -6,8 +6,41 @@
 #include "game/core/SceneIndex.h"
 #include "game/core/Tags.h"
 #include "game/gadgets/AgentGadgetActivator.h"
+#include "game/ships/SpaceAcademy.h"
+#include "game/ships/SpaceAgent.h"
 
 namespace starlane {
+
+void SpaceArea::Awake() {
+    SetSpaceAgents();
+    SpaceAcademy = GetWorld().FindObjectOfType<::starlane::SpaceAcademy>();
+}
+
+void SpaceArea::SetSpaceAgents() {
+    SpaceAgents.clear();
+    for (SpaceAgent* agent : GetGameObject().GetComponentsInChildren<SpaceAgent>()) SpaceAgents.emplace_back(agent);
+}
+
+void SpaceArea::ResetAgentPosition(SpaceAgent& agent, bool randomize) {
+    (void)randomize;
+    Random& random = GetWorld().GetRandom();
+    if (startPositions.empty()) {
+        GetWorld().GetLog().Error("SpaceArea \"" + Name() + "\" has no start positions: the ship stays where it is");
+        return;
+    }
+    const int start = random.Range(0, static_cast<int>(startPositions.size()));
+    Vec3 position = startPositions[static_cast<std::size_t>(start)]->Position();
+    const int gates = static_cast<int>(Checkpoints.size());
+    // The early-checkpoint branch needs at least five gates (1 .. count - 4); shorter tracks
+    // always use the start position.
+    if (random.Value() > 0.5f && gates >= 5) {
+        const int next = random.Range(1, gates - 3);
+        agent.NextCheckpointIndex = next;
+        position = racePath->EvaluatePosition(static_cast<float>(next - 1));
+    }
+    agent.GetTransform().SetPosition(position);
+    agent.GetTransform().SetLocalRotation(Math::Identity());
+}
 
 void SpaceArea::Start() {
     World& world = GetWorld();

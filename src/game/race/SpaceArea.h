@@ -16,6 +16,8 @@
 namespace starlane {
 
 class GadgetManager;
+class SpaceAcademy;
+class SpaceAgent;
 
 class SpaceArea : public Component {
 public:
@@ -46,6 +48,10 @@ public:
     std::vector<Ref<Transform>> startPositions;
     /// The track trains the opponents: ships run the training rules.
     bool trainingMode = false;
+    /// The active ships below the track object, in hierarchy order.
+    std::vector<Ref<SpaceAgent>> SpaceAgents;
+    /// The scene's academy object.
+    Ref<::starlane::SpaceAcademy> SpaceAcademy;
     /// One gate per waypoint used, in track order, the finish last.
     std::vector<Ref<GameObject>> Checkpoints;
     /// The fever flag has been given to an activator.
@@ -55,8 +61,16 @@ public:
     /// Candidate waypoint indices from which randomActivator is drawn.
     std::vector<int> rndHelper;
 
+    /// Lists the ships and finds the academy.
+    void Awake() override;
     /// Builds the gates, the activators and the start positions (once, before the first frame).
     void Start() override;
+    /// Lists every SpaceAgent on an active object below the track, in hierarchy order.
+    void SetSpaceAgents();
+    /// Puts a ship on a random start position, or half the time at the gate before a random
+    /// early checkpoint (which becomes its next); its local rotation becomes identity.
+    /// `randomize` changes nothing: the choice is always random.
+    void ResetAgentPosition(SpaceAgent& agent, bool randomize);
 
 private:
     GameObject& MakeGate(int waypoint, int lastWaypoint);

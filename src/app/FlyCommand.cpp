@@ -1,0 +1,79 @@
+#include "app/FlyCommand.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "game/race/SoloFlight.h"
+
+namespace starlane {
+
+namespace {
+struct FlySettings {
+    bool headless = false;
+    std::string levelFile = std::string(STARLANE_ASSETS_DIR) + "/levels/level1.json";
+    std::string steer = "follow";
+    std::string policyFile = std::string(STARLANE_ASSETS_DIR) + "/policy/opponent.policy";
+    bool json = false;
+};
+}  // namespace
+
+void AddFlyCommand(CLI::App& app, const AppOptions& options) {
+    auto settings = std::make_shared<FlySettings>();
+    CLI::App* fly = app.add_subcommand(
+        "fly", "Flies one ship alone on a track until it passes the finish or 120 s of game time pass, headless; "
+               "prints the checkpoints counted with their times, the boosts taken and the finish time");
+    fly->add_flag("--headless", settings->headless, "Without a window (the only mode of this command)");
+    fly->add_option("--level-file", settings->levelFile, "Level file to fly")->check(CLI::ExistingFile);
+    fly->add_option("--steer", settings->steer, "none: no input; follow: steer toward the next checkpoint; policy")
+        ->check(CLI::IsMember({"none", "follow", "policy"}));
+    fly->add_option("--policy", settings->policyFile, "Model file for --steer policy");
+    fly->add_flag("--json", settings->json, "One JSON object instead of text");
+    fly->callback([settings, &options] {
+        std::string error;
+        std::optional<LevelData> level = LevelData::Load(settings->levelFile, error);
+        if (!level) throw CLI::RuntimeError("fly: " + error, 1);
+        WorldSettings worldSettings = options.MakeWorldSettings();
+        worldSettings.stderrLevel = LogLevel::Warning;
+        World world(worldSettings);
+        Steering steering = settings->steer == "none"     ? Steering::None
+                            : settings->steer == "policy" ? Steering::Policy
+                                                          : Steering::Follow;
+        SoloFlightReport report = SoloFlight::Run(world, *level, steering, settings->policyFile, error);
+        if (!error.empty()) throw CLI::RuntimeError("fly: " + error, 1);
+        const double speedup = report.wallSeconds > 0.0 ? report.seconds / report.wallSeconds : 0.0;
+        if (settings->json) {
+            nlohmann::json out;
+            out["level"] = level->name;
+            out["steer"] = settings->steer;
+            out["finished"] = report.finished;
+            out["finishSeconds"] = report.finished ? nlohmann::json(report.seconds) : nlohmann::json(nullptr);
+            out["gameSeconds"] = report.seconds;
+            out["wallSeconds"] = report.wallSeconds;
+            out["gameSecondsPerWallSecond"] = speedup;
+            out["boosts"] = report.boosts;
+            out["distance"] = report.distance;
+            nlohmann::json checkpoints = nlohmann::json::array();
+            for (const SoloFlightReport::Checkpoint& c : report.checkpoints) {
+                checkpoints.push_back({{"next", c.index}, {"seconds", c.seconds}});
+            }
+            out["checkpoints"] = checkpoints;
+            std::printf("%s\n", out.dump(2).c_str());
+            return;
+        }
+        std::printf("%s, steering: %s\n", level->name.c_str(), settings->steer.c_str());
+        for (const SoloFlightReport::Checkpoint& c : report.checkpoints) {
+            std::printf("  checkpoint counted at %7.2f s, next %d\n", c.seconds, c.index);
+        }
+        std::printf("boosts taken: %d\n", report.boosts);
+        if (report.finished) {
+            std::printf("finished in %.2f s\n", report.seconds);
+        } else {
+            std::printf("not finished after %.2f s (%.0f units flown)\n", report.seconds, report.distance);
+        }
+        std::printf("%.0f game seconds per wall second\n", speedup);
+    });
+}
+
+}  // namespace starlane

@@ -1,0 +1,63 @@
+#include "app/ScreenshotCommand.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/render/Screenshot.h"
+#include "engine/scene/World.h"
+#include "game/content/GameScenes.h"
+#include "game/core/SceneIndex.h"
+
+namespace starlane {
+
+namespace {
+struct ScreenshotSettings {
+    std::string out = "screenshot.png";
+    int scene = SceneIndex::OfLevel(1);
+    std::string size = "540x960";
+    int frames = 30;
+};
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+}  // namespace
+
+void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
+    auto settings = std::make_shared<ScreenshotSettings>();
+    CLI::App* command = app.add_subcommand("screenshot", "Renders a scene offscreen after some frames and writes a PNG");
+    command->add_option("--out", settings->out, "PNG file to write");
+    command->add_option("--scene", settings->scene, "Build index of the scene (level L is L + 1)");
+    command->add_option("--size", settings->size, "Picture size WxH in pixels");
+    command->add_option("--frames", settings->frames, "Frames run before the picture")->check(CLI::NonNegativeNumber);
+    command->callback([settings, &options] {
+        ScreenshotOptions shot;
+        if (!ParseSize(settings->size, shot.width, shot.height)) {
+            throw CLI::ValidationError("--size", "expected WxH with positive sizes up to 8192, got \"" + settings->size + "\"");
+        }
+        shot.output = settings->out;
+        shot.warmupFrames = settings->frames;
+        shot.seed = static_cast<std::uint32_t>(options.seed);
+        WorldSettings worldSettings = options.MakeWorldSettings();
+        worldSettings.stderrLevel = LogLevel::Warning;
+        World world(worldSettings);
+        GameScenes::Register(world);
+        if (!world.Scenes().HasScene(settings->scene)) {
+            throw CLI::RuntimeError("screenshot: no scene with build index " + std::to_string(settings->scene), 1);
+        }
+        world.LoadScene(settings->scene);
+        if (!RenderWorldScreenshot(world, shot, world.GetLog())) throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
+        std::printf("wrote %s (%dx%d, scene %d after %d frames)\n", shot.output.string().c_str(), shot.width, shot.height,
+                    settings->scene, settings->frames);
+    });
+}
+
+}  // namespace starlane

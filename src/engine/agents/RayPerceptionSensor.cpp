@@ -1,0 +1,43 @@
+#include "engine/agents/RayPerceptionSensor.h"
+
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/World.h"
+
+namespace starlane {
+
+void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> anglesDegrees,
+                                   const std::vector<std::string>& detectableTags, float startOffset, float endOffset,
+                                   VectorSensor& out) const {
+    PhysicsWorld& physics = GetWorld().GetSystem<PhysicsWorld>();
+    const Transform& self = GetTransform();
+    const Vec3 origin = self.Position() + Vec3(0.0f, startOffset, 0.0f);
+    const Quat rotation = self.Rotation();
+    const std::size_t slots = detectableTags.size() + 2;
+    for (float angle : anglesDegrees) {
+        const float radians = angle * Math::Deg2Rad;
+        Vec3 direction = rotation * Vec3(rayLength * std::cos(radians), 0.0f, rayLength * std::sin(radians));
+        direction.y = endOffset;
+        std::vector<float> reading(slots, 0.0f);
+        // A cast skips colliders it starts inside, so the agent's own body is never hit.
+        std::optional<RaycastHit> hit =
+            physics.SphereCast(origin, sphereCastRadius, direction, rayLength, layerMask, QueryTriggers::Collide);
+        const RaycastHit* nearest = hit && hit->collider ? &*hit : nullptr;
+        if (!nearest) {
+            reading[detectableTags.size()] = 1.0f;
+        } else {
+            const std::string& tag = nearest->collider->GetGameObject().Tag();
+            for (std::size_t i = 0; i < detectableTags.size(); ++i) {
+                if (tag == detectableTags[i]) {
+                    reading[i] = 1.0f;
+                    reading[slots - 1] = nearest->distance / rayLength;
+                    break;
+                }
+            }
+        }
+        out.AddObservations(reading);
+    }
+}
+
+}  // namespace starlane

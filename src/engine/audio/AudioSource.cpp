@@ -1,0 +1,96 @@
+#include "engine/audio/AudioSource.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/World.h"
+
+namespace starlane {
+
+void AudioSource::OnEnable() {
+    GetWorld().GetSystem<AudioSystem>().Register(*this);
+    if (playOnAwake)
+        Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    if (AudioSystem* system = GetWorld().FindSystem<AudioSystem>())
+        system->Unregister(*this);
+}
+
+void AudioSource::Play() {
+    if (!clip || !IsActiveAndEnabled())
+        return;
+    playing = true;
+    position = 0.0;
+}
+
+void AudioSource::Stop() {
+    playing = false;
+    position = 0.0;
+    oneShots.clear();
+}
+
+void AudioSource::PlayOneShot(AudioClipPtr sound, float volumeScale) {
+    if (!sound || !IsActiveAndEnabled())
+        return;
+    oneShots.push_back({std::move(sound), 0.0, Math::Clamp01(volumeScale)});
+}
+
+double AudioSource::Time() const {
+    return clip && playing ? position / clip->SampleRate() : 0.0;
+}
+
+bool AudioSource::MixVoice(Voice& voice, bool loops, float* out, int frames, int outputRate, float gain) {
+    const std::vector<float>& samples = voice.clip->Samples();
+    const double length = static_cast<double>(samples.size());
+    if (length == 0.0)
+        return false;
+    const double step = static_cast<double>(voice.clip->SampleRate()) / outputRate;
+    const float level = gain * voice.volume;
+    for (int i = 0; i < frames; ++i) {
+        if (voice.position >= length) {
+            if (!loops)
+                return false;
+            voice.position = std::fmod(voice.position, length);
+        }
+        if (out) {
+            // Linear interpolation between neighbours (exact when the rates match).
+            const std::size_t at = static_cast<std::size_t>(voice.position);
+            const float frac = static_cast<float>(voice.position - static_cast<double>(at));
+            const float next = at + 1 < samples.size() ? samples[at + 1] : (loops ? samples[0] : 0.0f);
+            out[i] += level * (samples[at] + (next - samples[at]) * frac);
+        }
+        voice.position += step;
+    }
+    if (voice.position >= length && !loops)
+        return false;
+    return true;
+}
+
+void AudioSource::MixInto(float* out, int frames, int outputRate, float gain) {
+    if (frames <= 0)
+        return;
+    if (playing && clip) {
+        Voice main{clip, position, volume};
+        playing = MixVoice(main, loop, out, frames, outputRate, gain);
+        position = playing ? main.position : 0.0;
+    } else {
+        playing = false;
+    }
+    for (std::size_t i = 0; i < oneShots.size();) {
+        Voice& voice = oneShots[i];
+        const float baseVolume = voice.volume;
+        voice.volume = baseVolume * volume;
+        const bool goesOn = MixVoice(voice, false, out, frames, outputRate, gain);
+        voice.volume = baseVolume;
+        if (goesOn) {
+            ++i;
+        } else {
+            oneShots.erase(oneShots.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+}  // namespace starlane

@@ -1,0 +1,53 @@
+// The analytics client: initialisation and progression events, written as JSON lines.
+//
+// Each event becomes one line of "analytics.jsonl" in the world's data folder, appended and
+// flushed at once so a crash loses nothing already sent:
+//   {"event":"progression","status":"Start","progression":"3","frame":120,"seconds":2.0}
+//   {"event":"progression","status":"Complete","progression":"4","score":2,"frame":3720,"seconds":62.0}
+// A world without a data folder keeps the events in memory only (Events()). Events sent before
+// Initialize() are dropped with a warning, as an uninitialised client would. A file that cannot
+// be written is reported once on the log; the game goes on.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/scene/WorldSystem.h"
+
+namespace starlane {
+
+enum class ProgressionStatus { Start, Complete };
+
+class Analytics final : public WorldSystem {
+public:
+    /// File name inside the data folder.
+    static constexpr const char* FileName = "analytics.jsonl";
+    /// Lines kept in Events(); older ones are dropped first.
+    static constexpr std::size_t HistoryLimit = 256;
+
+    explicit Analytics(World& owner) : WorldSystem(owner) {}
+
+    /// Starts the client; calling it again changes nothing.
+    void Initialize();
+    bool IsInitialized() const { return initialized; }
+    /// A progression event without a score (status Start in this game).
+    void ProgressionEvent(ProgressionStatus status, const std::string& progression);
+    /// A progression event with a score (status Complete in this game).
+    void ProgressionEvent(ProgressionStatus status, const std::string& progression, int score);
+    /// The JSON lines sent, oldest first.
+    const std::deque<std::string>& Events() const { return events; }
+    /// Where events are written; empty when the world has no data folder.
+    std::filesystem::path FilePath() const;
+
+private:
+    void Send(ProgressionStatus status, const std::string& progression, const int* score);
+
+    bool initialized = false;
+    bool writeFailed = false;
+    std::ofstream file;
+    std::deque<std::string> events;
+};
+
+}  // namespace starlane

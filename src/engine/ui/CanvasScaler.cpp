@@ -1,0 +1,16 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace starlane::ui {
+
+float CanvasScaler::ScaleFactor(Vec2 screenPixels) const {
+    assert(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f &&
+           "CanvasScaler: give the reference resolution a positive width and height");
+    const float byWidth = std::log(screenPixels.x / referenceResolution.x);
+    const float byHeight = std::log(screenPixels.y / referenceResolution.y);
+    return std::exp(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+}
+
+}  // namespace starlane::ui

@@ -1,0 +1,101 @@
+// The UI of a world: keeps its root canvases, routes fingers to UI elements once a frame (after
+// Input, before the Update hooks) and lists the frame's 2D draw commands (in the Draw phase).
+//
+// Hit testing: the elements of all root canvases are walked in drawing order (canvases by
+// sortOrder, then depth first in sibling order, parents before children); the last raycast-target
+// Graphic whose rectangle holds the point, and whose RectMask ancestors hold it too, is the
+// topmost and takes the press. PointerEvents.h tells which handler gets which event.
+//
+// Drawing needs no renderer: DrawList() is a plain list for whoever draws, rebuilt every frame in
+// the Draw phase (so it shows the state after the LateUpdate hooks). BuildDrawList() makes one at
+// any other time.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+#include "engine/ui/DrawCommand.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+
+namespace starlane {
+class Component;
+class GameObject;
+struct Touch;
+}  // namespace starlane
+
+namespace starlane::ui {
+
+class Canvas;
+class Graphic;
+
+class UiSystem final : public WorldSystem {
+public:
+    /// How far (pixels) a finger moves before a drag begins, so a shaky tap still clicks.
+    static constexpr float DefaultDragThresholdPixels = 10.0f;
+
+    explicit UiSystem(World& owner) : WorldSystem(owner) {}
+
+    /// After Input (-100), before the systems that might read UI state.
+    int Order() const override { return -50; }
+    void BeforeUpdate() override;
+    void Draw() override;
+
+    /// Called by Canvas when it is enabled and disabled.
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+
+    /// The topmost raycast target at a pixel, or null.
+    Graphic* Raycast(Vec2 pixel) const;
+    /// Every raycast target at a pixel, topmost first.
+    std::vector<Graphic*> RaycastAll(Vec2 pixel) const;
+
+    /// This frame's draw commands, back to front (filled in the Draw phase).
+    const std::vector<DrawCommand>& DrawList() const { return drawList; }
+    /// Draw commands for the UI as it is now.
+    std::vector<DrawCommand> BuildDrawList() const;
+
+    /// The element that has the keyboard (an input field being edited), or null.
+    SelectHandler* GetSelected() const;
+    /// Moves the keyboard to another element (null: none); the old one gets OnDeselect first.
+    void SetSelected(SelectHandler* handler);
+
+    float dragThresholdPixels = DefaultDragThresholdPixels;
+
+private:
+    struct Element {
+        Graphic* graphic;
+        LayoutNode node;
+        bool clipped;
+        Rect clip;
+    };
+    struct PointerState {
+        int fingerId;
+        Ref<Component> press;
+        Ref<Component> drag;
+        Vec2 pressPosition;
+        Vec2 lastPosition;
+        bool dragging;
+        bool eligibleForClick;
+    };
+
+    std::vector<Element> CollectElements() const;
+    void Walk(const GameObject& object, const LayoutNode& node, bool clipped, const Rect& clip,
+              std::vector<Element>& out) const;
+    std::vector<Canvas*> RootCanvases() const;
+    void Route(const Touch& touch);
+    void Press(const Touch& touch);
+    void Move(PointerState& state, const Touch& touch);
+    void Release(PointerState& state, const Touch& touch, bool cancelled);
+    PointerState* FindPointer(int fingerId);
+    void DropPointer(int fingerId);
+
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<PointerState> pointers;
+    Ref<Component> selected;
+    std::vector<DrawCommand> drawList;
+};
+
+}  // namespace starlane::ui

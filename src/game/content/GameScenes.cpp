@@ -1,0 +1,37 @@
+#include "game/content/GameScenes.h"
+
+#include "engine/scene/World.h"
+#include "game/content/TrackScene.h"
+#include "game/core/SceneIndex.h"
+
+namespace starlane {
+
+namespace {
+std::filesystem::path LevelFile(int level) { return GameScenes::LevelFolder() / ("level" + std::to_string(level) + ".json"); }
+}  // namespace
+
+std::filesystem::path GameScenes::LevelFolder() { return std::filesystem::path(STARLANE_ASSETS_DIR) / "levels"; }
+
+int GameScenes::LevelCount() {
+    int count = 0;
+    while (std::filesystem::exists(LevelFile(count + 1))) ++count;
+    return count;
+}
+
+void GameScenes::Register(World& world) {
+    const int levels = LevelCount();
+    for (int level = 1; level <= levels; ++level) {
+        std::string error;
+        std::optional<LevelData> data = LevelData::Load(LevelFile(level), error);
+        if (!data) {
+            world.GetLog().Error("level " + std::to_string(level) + " left out: " + error);
+            continue;
+        }
+        world.Scenes().Register(SceneIndex::OfLevel(level), data->name, [data = *data](World& w) {
+            TrackScene scene = TrackScene::Build(w, data);
+            TrackScene::PlaceGrid(w, scene);
+        });
+    }
+}
+
+}  // namespace starlane

@@ -1,0 +1,64 @@
+#include "game/content/ShipTemplates.h"
+
+#include "engine/agents/BehaviourParameters.h"
+#include "engine/agents/DecisionRequester.h"
+#include "engine/agents/RayPerceptionSensor.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/ParticlePresets.h"
+#include "engine/render/TrailEffect.h"
+#include "engine/scene/World.h"
+#include "game/core/Tags.h"
+#include "game/ships/SpaceAgent.h"
+
+namespace starlane {
+
+GameObject& ShipTemplates::MakeOpponent(World& world) {
+    GameObject& ship = world.CreateTemplate("Opponent");
+    ship.SetTag(Tags::Agent);
+    Rigidbody& body = ship.AddComponent<Rigidbody>();
+    body.SetMass(MassKg);
+    body.SetDrag(Drag);
+    body.SetUseGravity(false);
+    ship.AddComponent<BoxCollider>(BodySize);
+
+    GameObject& tail = world.CreateObject("Trail", &ship.GetTransform());
+    tail.GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, -BodySize.z / 2.0f));
+    tail.AddComponent<TrailEffect>();
+
+    GameObject& explosion = world.CreateObject("Explosion", &ship.GetTransform());
+    explosion.AddComponent<ParticleEffect>(ParticlePresets::Explosion());
+    explosion.SetActive(false);
+    GameObject& fever = world.CreateObject("FeverMode", &ship.GetTransform());
+
+    BehaviourParameters& behaviour = ship.AddComponent<BehaviourParameters>();
+    behaviour.behaviourName = "SpaceAgent";
+    behaviour.vectorObservationSize = ObservationCount;
+    behaviour.actionSpec.discreteBranches = {3, 3};
+    ship.AddComponent<DecisionRequester>();
+    ship.AddComponent<RayPerceptionSensor>();
+
+    SpaceAgent& agent = ship.AddComponent<SpaceAgent>();
+    agent.explosionEffect = &explosion;
+    agent.feverMode = &fever;
+    return ship;
+}
+
+std::vector<Ref<GameObject>> ShipTemplates::MakeModels(World& world) {
+    std::vector<Ref<GameObject>> models;
+    for (int scheme = 0; scheme < ShipColours::SchemeCount; ++scheme) {
+        for (int shape = 0; shape < ShipShapeCount; ++shape) {
+            GameObject& model = world.CreateTemplate("ShipModel");
+            std::shared_ptr<const MeshData> mesh =
+                ShareMesh(MeshBuilder::Ship(static_cast<ShipShape>(shape), ShipColours::Scheme(scheme)));
+            model.AddComponent<MeshRenderer>(mesh, Material::LitColour(glm::vec4(1.0f)));
+            models.emplace_back(&model);
+        }
+    }
+    return models;
+}
+
+}  // namespace starlane

@@ -1,0 +1,149 @@
+#include "game/content/TrackScene.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "game/core/Tags.h"
+#include "game/content/ShipTemplates.h"
+#include "game/race/SpaceArea.h"
+#include "game/ships/Destructible.h"
+#include "game/ships/SpaceAcademy.h"
+#include "game/ships/SpaceAgent.h"
+
+namespace starlane {
+
+namespace {
+
+const glm::vec4 CheckpointColour{0.25f, 0.55f, 1.0f, 1.0f};
+const glm::vec4 BoostColour{1.0f, 0.55f, 0.1f, 1.0f};
+const glm::vec4 WallColour{0.10f, 0.12f, 0.22f, 0.35f};
+const glm::vec4 FloorColour{0.12f, 0.13f, 0.20f, 1.0f};
+const glm::vec4 RockColour{0.45f, 0.40f, 0.36f, 1.0f};
+// Pieces a rock breaks into, and their mass each.
+constexpr int RockPieceCount = 6;
+constexpr float RockPieceMassKg = 0.5f;
+
+GameObject& MakeGateTemplate(World& world, const char* name, const Vec3& size, GameObject*& visual) {
+    GameObject& gate = world.CreateTemplate(name);
+    BoxCollider& trigger = gate.AddComponent<BoxCollider>(size);
+    trigger.SetTrigger(true);
+    visual = &world.CreateObject("Visual", &gate.GetTransform());
+    return gate;
+}
+
+void BuildGates(World& world, SpaceArea& area, const LevelData& level) {
+    GameObject* visual = nullptr;
+    GameObject& checkpoint = MakeGateTemplate(world, "Checkpoint", level.checkpointSize, visual);
+    float ring = std::min(level.checkpointSize.x, level.checkpointSize.y) / 2.0f;
+    visual->AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::RingGate(ring, 0.6f, CheckpointColour)),
+                                       Material::Glow(CheckpointColour, 0.6f));
+    GameObject& boost = MakeGateTemplate(world, "BoostGate", level.boostSize, visual);
+    ring = std::min(level.boostSize.x, level.boostSize.y) / 2.0f;
+    visual->AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::RingGate(ring, 1.0f, BoostColour)),
+                                       Material::Glow(BoostColour, 1.0f));
+    GameObject& finish = MakeGateTemplate(world, "Finish", level.finishSize, visual);
+    finish.SetTag(Tags::FinishLine);
+    visual->AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::FinishArch(level.finishSize.x, level.finishSize.y)),
+                                       Material::LitColour(glm::vec4(1.0f)));
+    area.checkpointPrefab = &checkpoint;
+    area.boostPrefab = &boost;
+    area.finishPrefab = &finish;
+}
+
+void BuildWalls(World& world, Transform& parent, const LevelData& level) {
+    for (const LevelData::Wall& wall : level.walls) {
+        GameObject& object = world.CreateObject("Wall-" + wall.tag, &parent);
+        object.SetTag(wall.tag);
+        object.GetTransform().SetLocalPosition(wall.center);
+        object.AddComponent<BoxCollider>(wall.size);
+        const bool floor = wall.tag == Tags::Down;
+        object.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Box(wall.size, glm::vec4(1.0f))),
+                                          floor ? Material::LitColour(FloorColour) : Material::Glass(WallColour));
+    }
+}
+
+void BuildObstacles(World& world, Transform& parent, const LevelData& level) {
+    std::uint32_t seed = 1;
+    for (const LevelData::Obstacle& obstacle : level.obstacles) {
+        GameObject& broken = world.CreateTemplate("RockPieces");
+        for (MeshPiece& piece : MeshBuilder::RockPieces(seed, obstacle.size, RockPieceCount)) {
+            GameObject& part = world.CreateObject("Piece", &broken.GetTransform());
+            part.GetTransform().SetLocalPosition(piece.offset);
+            part.AddComponent<MeshRenderer>(ShareMesh(std::move(piece.mesh)), Material::LitColour(RockColour));
+            part.AddComponent<SphereCollider>(obstacle.size / 3.0f);
+            Rigidbody& body = part.AddComponent<Rigidbody>();
+            body.SetMass(RockPieceMassKg);
+            body.SetUseGravity(false);
+            body.SetDrag(0.5f);
+        }
+        GameObject& rock = world.CreateObject("Rock", &parent);
+        rock.GetTransform().SetLocalPosition(obstacle.position);
+        rock.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Rock(seed, obstacle.size)), Material::LitColour(RockColour));
+        rock.AddComponent<SphereCollider>(obstacle.size);
+        rock.AddComponent<Destructible>().destroyedVersion = &broken;
+        ++seed;
+    }
+}
+
+}  // namespace
+
+TrackScene TrackScene::Build(World& world, const LevelData& level) {
+    TrackScene scene;
+    world.CreateObject("Academy").AddComponent<SpaceAcademy>();
+    world.GetSystem<RenderSystem>().SetSky(SkyMaterial::DeepSpace());
+
+    GameObject& trackObject = world.CreateObject("Track");
+    GameObject& pathObject = world.CreateObject("Path", &trackObject.GetTransform());
+    SplinePath& path = pathObject.AddComponent<SplinePath>();
+    for (const LevelData::Waypoint& w : level.waypoints) path.waypoints.push_back({w.position, w.roll});
+    path.looped = level.looped;
+    GameObject& spawns = world.CreateObject("StartPositions", &trackObject.GetTransform());
+    for (const Vec3& start : level.startPositions) {
+        world.CreateObject("Start", &spawns.GetTransform()).GetTransform().SetLocalPosition(start);
+    }
+    GameObject& walls = world.CreateObject("Corridor", &trackObject.GetTransform());
+    BuildWalls(world, walls.GetTransform(), level);
+    GameObject& obstacles = world.CreateObject("Obstacles", &trackObject.GetTransform());
+    BuildObstacles(world, obstacles.GetTransform(), level);
+
+    SpaceArea& area = trackObject.AddComponent<SpaceArea>();
+    area.racePath = &path;
+    area.spawnPointParent = &spawns;
+    area.trainingMode = level.trainingMode;
+    BuildGates(world, area, level);
+    scene.area = &area;
+
+    GameObject& camera = world.CreateObject("GridCamera");
+    // Behind and above the last row, looking down the grid toward the first gates.
+    float lastRowZ = 0.0f;
+    for (const Vec3& start : level.startPositions) lastRowZ = std::min(lastRowZ, start.z);
+    camera.GetTransform().SetPosition(Vec3(0.0f, 10.0f, lastRowZ - 32.0f));
+    camera.GetTransform().LookAt(Vec3(0.0f, -2.0f, lastRowZ + 160.0f));
+    camera.AddComponent<Camera>();
+    scene.gridCamera = &camera;
+    return scene;
+}
+
+}  // namespace starlane
+
+namespace starlane {
+
+void TrackScene::PlaceGrid(World& world, TrackScene& scene) {
+    SpaceArea& area = *scene.area;
+    GameObject& shipTemplate = ShipTemplates::MakeOpponent(world);
+    std::vector<Ref<GameObject>> models = ShipTemplates::MakeModels(world);
+    Transform& starts = area.spawnPointParent->GetTransform();
+    for (int i = 0; i < starts.ChildCount(); ++i) {
+        // Models of different silhouettes and colours side by side.
+        shipTemplate.GetComponent<SpaceAgent>()->meshObject = models[static_cast<std::size_t>(i * 7) % models.size()];
+        world.Instantiate(shipTemplate, starts.GetChild(i).Position(), Math::Identity(), &area.GetTransform());
+    }
+    area.SetSpaceAgents();
+}
+
+}  // namespace starlane

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/World.h"
+#include "support/UiWorld.h"
+
+namespace starlane {
+namespace {
+
+AudioClipPtr Constant(float value, int samples, int rate = AudioSystem::OutputSampleRate) {
+    return std::make_shared<const AudioClip>("constant", rate,
+                                             std::vector<float>(static_cast<std::size_t>(samples), value));
+}
+
+class AudioFixture : public ::testing::Test {
+protected:
+    AudioFixture() : world(testing::QuietWorldSettings()), audio(world.GetSystem<AudioSystem>()) {}
+    AudioSource& MakeSource(AudioClipPtr clip) {
+        return world.CreateObject("Speaker").AddComponent<AudioSource>(std::move(clip));
+    }
+    World world;
+    AudioSystem& audio;
+};
+
+// Frames of 1/60 s advance 735 samples at 44100 Hz; the click lasts 0.04 s = 1764 samples.
+TEST_F(AudioFixture, OneShotClipEndsWhenItIsOverWithoutADevice) {
+    ASSERT_FALSE(audio.HasDevice());
+    AudioSource& source = MakeSource(audio.Clip(StandardClip::Click));
+    source.Play();
+    world.RunFrames(2);
+    EXPECT_TRUE(source.IsPlaying()) << "1470 of 1764 samples played";
+    world.Frame();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(audio.MixedFrames(), 3 * 735);
+}
+
+TEST_F(AudioFixture, PlayOneShotLaysOverTheClipAndEndsOnItsOwn) {
+    AudioSource& music = MakeSource(audio.Clip(StandardClip::MusicLoop));
+    music.loop = true;
+    music.Play();
+    music.PlayOneShot(audio.Clip(StandardClip::Pickup));
+    world.RunFrames(60 * 9);  // past the 8 s loop
+    EXPECT_TRUE(music.IsPlaying()) << "a looping clip goes on";
+    EXPECT_NEAR(music.Time(), 1.0, 0.02) << "9 s into an 8 s loop";
+    music.Stop();
+    EXPECT_FALSE(music.IsPlaying());
+
+    AudioSource& quiet = MakeSource(nullptr);
+    quiet.PlayOneShot(audio.Clip(StandardClip::Pickup));
+    EXPECT_TRUE(quiet.IsPlaying());
+    world.RunFrames(16);  // 0.267 s > 0.25 s
+    EXPECT_FALSE(quiet.IsPlaying());
+}
+
+TEST_F(AudioFixture, PauseHoldsEverySourceInPlace) {
+    AudioSource& source = MakeSource(audio.Clip(StandardClip::Explosion));
+    source.Play();
+    world.RunFrames(6);
+    const double at = source.Time();
+    audio.SetPaused(true);
+    world.RunFrames(120);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_DOUBLE_EQ(source.Time(), at);
+    audio.SetPaused(false);
+    world.RunFrames(6);
+    EXPECT_NEAR(source.Time(), 2 * at, 1e-9);
+}
+
+struct MixCase {
+    const char* name;
+    std::vector<float> sourceVolumes;
+    float listenerVolume;
+    float expected;
+};
+
+void PrintTo(const MixCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AudioMixing : public AudioFixture, public ::testing::WithParamInterface<MixCase> {};
+
+TEST_P(AudioMixing, SumsSourcesTimesVolumesAndClamps) {
+    for (float volume : GetParam().sourceVolumes) {
+        AudioSource& source = MakeSource(Constant(0.5f, 1000));
+        source.SetVolume(volume);
+        source.Play();
+    }
+    audio.SetVolume(GetParam().listenerVolume);
+    std::vector<float> out(64, 9.0f);
+    audio.Mix(out.data(), static_cast<int>(out.size()));
+    for (float sample : out)
+        EXPECT_FLOAT_EQ(sample, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioMixing,
+    ::testing::Values(MixCase{"Silence", {}, 1.0f, 0.0f}, MixCase{"One", {1.0f}, 1.0f, 0.5f},
+                      MixCase{"Volumes", {0.5f}, 0.5f, 0.125f}, MixCase{"Sum", {1.0f, 0.5f}, 1.0f, 0.75f},
+                      MixCase{"Clamped", {1.0f, 1.0f, 1.0f}, 1.0f, 1.0f},
+                      MixCase{"Muted", {1.0f, 1.0f}, 0.0f, 0.0f},
+                      MixCase{"VolumeKeptInRange", {7.0f}, 1.0f, 0.5f}),
+    [](const ::testing::TestParamInfo<MixCase>& p) { return std::string(p.param.name); });
+
+TEST_F(AudioFixture, DisablingStopsAndPlayOnAwakeStartsOnEnable) {
+    GameObject& object = world.CreateObject("Speaker");
+    object.SetActive(false);
+    AudioSource& source = object.AddComponent<AudioSource>(audio.Clip(StandardClip::Boost));
+    source.playOnAwake = true;
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "an inactive source does not start";
+    object.SetActive(true);
+    EXPECT_TRUE(source.IsPlaying());
+    world.RunFrames(3);
+    object.SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    std::vector<float> out(16);
+    audio.Mix(out.data(), 16);
+    for (float sample : out)
+        EXPECT_EQ(sample, 0.0f) << "a disabled source is not mixed";
+}
+
+TEST_F(AudioFixture, ClipAtAnotherRateKeepsItsLength) {
+    // 0.1 s at 22050 Hz plays for 0.1 s of output: 4410 samples at 44100 Hz.
+    AudioSource& source = MakeSource(Constant(0.25f, 2205, 22050));
+    source.Play();
+    std::vector<float> out(4409);
+    audio.Mix(out.data(), static_cast<int>(out.size()));
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_FLOAT_EQ(out.back(), 0.25f);
+    audio.Mix(out.data(), 2);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
+}  // namespace starlane

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/World.h"
+#include "support/UiWorld.h"
+
+namespace starlane {
+namespace {
+
+TEST(AudioSystem, ClipsAreMadeOnceAndShared) {
+    World world(testing::QuietWorldSettings());
+    AudioSystem& audio = world.GetSystem<AudioSystem>();
+    const AudioClipPtr first = audio.Clip(StandardClip::CountdownTick);
+    EXPECT_EQ(audio.Clip(StandardClip::CountdownTick), first);
+    EXPECT_NE(audio.Clip(StandardClip::Start), first);
+    EXPECT_EQ(first->SampleRate(), AudioSystem::OutputSampleRate);
+}
+
+TEST(AudioSystem, ListenerVolumeIsKeptInRange) {
+    World world(testing::QuietWorldSettings());
+    AudioSystem& audio = world.GetSystem<AudioSystem>();
+    audio.SetVolume(0.4f);
+    EXPECT_FLOAT_EQ(audio.GetVolume(), 0.4f);
+    audio.SetVolume(3.0f);
+    EXPECT_FLOAT_EQ(audio.GetVolume(), 1.0f);
+    audio.SetVolume(-1.0f);
+    EXPECT_FLOAT_EQ(audio.GetVolume(), 0.0f);
+}
+
+// SDL's dummy driver is a sound device that plays into nothing: the device path (queueing ahead
+// by the latency) runs without sound hardware.
+TEST(AudioSystem, DeviceKeepsTheLatencyQueuedAndSourcesAdvanceWithIt) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        World world(testing::QuietWorldSettings());
+        AudioSystem& audio = world.GetSystem<AudioSystem>();
+        ASSERT_TRUE(audio.OpenDevice()) << "SDL's dummy sound driver is missing";
+        AudioSource& source =
+            world.CreateObject("Speaker").AddComponent<AudioSource>(audio.Clip(StandardClip::Click));
+        source.Play();
+        world.Frame();
+        const auto latencyFrames =
+            static_cast<std::int64_t>(AudioSystem::DeviceLatencySeconds * AudioSystem::OutputSampleRate);
+        EXPECT_GE(audio.MixedFrames(), latencyFrames - 1) << "the first frame fills the queue";
+        EXPECT_FALSE(source.IsPlaying()) << "the 0.04 s click fits in the queued 0.08 s";
+        audio.CloseDevice();
+        EXPECT_FALSE(audio.HasDevice());
+    }
+    if (previous) {
+        SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+}  // namespace
+}  // namespace starlane

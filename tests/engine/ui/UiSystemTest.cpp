@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "support/UiWorld.h"
+
+namespace starlane::ui {
+namespace {
+
+using testing::UiWorld;
+
+// Writes "<label>.<event>" for every pointer event it gets.
+class PointerLog : public Component, public PointerHandler {
+public:
+    PointerLog(std::vector<std::string>* into, std::string name) : journal(into), label(std::move(name)) {}
+    void OnPointerDown(const PointerEventData&) override { journal->push_back(label + ".down"); }
+    void OnPointerUp(const PointerEventData&) override { journal->push_back(label + ".up"); }
+    void OnPointerClick(const PointerEventData&) override { journal->push_back(label + ".click"); }
+    std::vector<std::string>* journal;
+    std::string label;
+};
+
+struct OverlapCase {
+    const char* name;
+    // Builds the scene; every box gets a PointerLog with its name. Returns nothing; the press
+    // goes to (150, 150), inside every box.
+    std::function<void(UiWorld&, std::vector<std::string>&)> build;
+    std::string expected;
+};
+
+void Logged(UiWorld& ui, std::vector<std::string>& journal, const std::string& name, RectTransform* parent,
+            bool raycastTarget = true) {
+    RectTransform& box = ui.MakeBox(name, parent, Vec2(100.0f), Vec2(100.0f));
+    box.GetGameObject().GetComponent<Image>()->SetRaycastTarget(raycastTarget);
+    box.GetGameObject().AddComponent<PointerLog>(&journal, name);
+}
+
+void PrintTo(const OverlapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OverlappingElements : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(OverlappingElements, PressReachesOnlyTheTopmost) {
+    UiWorld ui;
+    std::vector<std::string> journal;
+    GetParam().build(ui, journal);
+    ui.Tap(Vec2(150.0f));
+    EXPECT_EQ(journal, (std::vector<std::string>{GetParam().expected + ".down", GetParam().expected + ".up",
+                                                 GetParam().expected + ".click"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlappingElements,
+                         ::testing::Values(
+                             OverlapCase{"LaterSiblingIsOnTop",
+                                         [](UiWorld& ui, std::vector<std::string>& j) {
+                                             Logged(ui, j, "first", nullptr);
+                                             Logged(ui, j, "second", nullptr);
+                                         },
+                                         "second"},
+                             OverlapCase{"SiblingIndexDecides",
+                                         [](UiWorld& ui, std::vector<std::string>& j) {
+                                             Logged(ui, j, "first", nullptr);
+                                             Logged(ui, j, "second", nullptr);
+                                             ui.world.Find("first")->GetTransform().SetSiblingIndex(1);
+                                         },
+                                         "first"},
+                             OverlapCase{
+                                 "ChildIsAboveItsParent",
+                                 [](UiWorld& ui, std::vector<std::string>& j) {
+                                     Logged(ui, j, "parent", nullptr);
+                                     RectTransform* parent =
+                                         ui.world.Find("parent")->GetComponent<RectTransform>();
+                                     RectTransform& child =
+                                         ui.MakeBox("child", parent, Vec2(0.0f), Vec2(100.0f));
+                                     child.GetGameObject().AddComponent<PointerLog>(&j, "child");
+                                     Logged(ui, j, "unrelated-below", nullptr);
+                                     ui.world.Find("unrelated-below")->GetTransform().SetSiblingIndex(0);
+                                 },
+                                 "child"},
+                             OverlapCase{"HigherCanvasSortOrderWinsOverLaterSibling",
+                                         [](UiWorld& ui, std::vector<std::string>& j) {
+                                             RectTransform& front = ui.MakeCanvas("Front", 5);
+                                             Logged(ui, j, "front", &front);
+                                             Logged(ui, j, "back",
+                                                    nullptr);  // on the default canvas, order 0, made later
+                                         },
+                                         "front"},
+                             OverlapCase{"NonTargetLetsThePressThrough",
+                                         [](UiWorld& ui, std::vector<std::string>& j) {
+                                             Logged(ui, j, "below", nullptr);
+                                             Logged(ui, j, "glass", nullptr, false);
+                                         },
+                                         "below"},
+                             OverlapCase{"InactiveElementIsSkipped",
+                                         [](UiWorld& ui, std::vector<std::string>& j) {
+                                             Logged(ui, j, "below", nullptr);
+                                             Logged(ui, j, "hidden", nullptr);
+                                             ui.world.Find("hidden")->SetActive(false);
+                                         },
+                                         "below"}),
+                         [](const ::testing::TestParamInfo<OverlapCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(PointerRouting, AHitElementWithoutHandlerBlocksThePress) {
+    UiWorld ui;
+    std::vector<std::string> journal;
+    Logged(ui, journal, "below", nullptr);
+    ui.MakeBox("cover", nullptr, Vec2(100.0f), Vec2(100.0f));  // an image with no handler
+    ui.Tap(Vec2(150.0f));
+    EXPECT_TRUE(journal.empty());
+}
+
+class ButtonFixture : public ::testing::Test {
+protected:
+    ButtonFixture() {
+        RectTransform& rect = ui.MakeBox("Button", nullptr, Vec2(100.0f), Vec2(200.0f, 100.0f));
+        button = &rect.GetGameObject().AddComponent<Button>();
+        // A label child: presses on it bubble to the button.
+        RectTransform& label = RectTransform::Create(ui.world, "Label", &rect);
+        label.FillParent();
+        label.GetGameObject().AddComponent<Text>("Go");
+    }
+    UiWorld ui;
+    Button* button = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(ButtonFixture, RemovedListenerGetsNoClick) {
+    const auto first = button->OnClick().AddListener([this] { clicks.push_back("first"); });
+    button->OnClick().AddListener([this] { clicks.push_back("second"); });
+    button->OnClick().RemoveListener(first);
+    ui.Tap(Vec2(150.0f, 150.0f));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"second"}));
+
+    button->OnClick().RemoveAllListeners();
+    ui.Tap(Vec2(150.0f, 150.0f));
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(ButtonFixture, PressedLookWhileHeldAndClickOnRelease) {
+    button->OnClick().AddListener([this] { clicks.push_back("click"); });
+    Image* image = button->GetGameObject().GetComponent<Image>();
+    ui.Down(Vec2(150.0f, 150.0f));
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_EQ(image->GetStateTint(), button->pressedColor);
+    EXPECT_TRUE(clicks.empty()) << "the click comes on release";
+    ui.Up(Vec2(150.0f, 150.0f));
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(image->GetStateTint(), button->normalColor);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"click"}));
+}
+
+struct NoClickCase {
+    const char* name;
+    std::function<void(Button&)> before;
+    Vec2 release;
+};
+
+void PrintTo(const NoClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ButtonWithoutClick : public ButtonFixture, public ::testing::WithParamInterface<NoClickCase> {};
+
+TEST_P(ButtonWithoutClick, ListenersStayQuiet) {
+    button->OnClick().AddListener([this] { clicks.push_back("click"); });
+    GetParam().before(*button);
+    ui.Down(Vec2(150.0f, 150.0f));
+    ui.Up(GetParam().release);
+    EXPECT_TRUE(clicks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonWithoutClick,
+    ::testing::Values(NoClickCase{"ReleasedOutside", [](Button&) {}, Vec2(500.0f, 500.0f)},
+                      NoClickCase{"NotInteractable", [](Button& b) { b.SetInteractable(false); },
+                                  Vec2(150.0f)},
+                      NoClickCase{"ComponentDisabled", [](Button& b) { b.SetEnabled(false); }, Vec2(150.0f)}),
+    [](const ::testing::TestParamInfo<NoClickCase>& p) { return std::string(p.param.name); });
+
+TEST_F(ButtonFixture, ListenerOfARemovedOwnerIsDropped) {
+    GameObject& owner = ui.world.CreateObject("Owner");
+    PointerLog& ownerComponent = owner.AddComponent<PointerLog>(nullptr, "owner");
+    int calls = 0;
+    button->OnClick().AddListener(ownerComponent, [&calls] { ++calls; });
+    ui.Tap(Vec2(150.0f, 150.0f));
+    ui.world.Destroy(owner);
+    ui.world.Frame();
+    ui.Tap(Vec2(150.0f, 150.0f));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(button->OnClick().ListenerCount(), 0);
+}
+
+class ScrollFixture : public ::testing::Test {
+protected:
+    ScrollFixture() {
+        view = &ui.MakeBox("View", nullptr, Vec2(100.0f, 100.0f), Vec2(600.0f, 200.0f));
+        view->GetGameObject().AddComponent<RectMask>();
+        scroll = &view->GetGameObject().AddComponent<ScrollRect>();
+        scroll->vertical = false;
+        scroll->inertia = false;
+        content = &ui.MakeBox("Content", view, Vec2(0.0f), Vec2(1500.0f, 200.0f));
+        scroll->SetContent(content);
+        auto note = [this](const char* kind) {
+            return [this, kind](const PointerEventData& data) { events.push_back({kind, data.position}); };
+        };
+        scroll->OnBeginDragEvent().AddListener(note("begin"));
+        scroll->OnDragEvent().AddListener(note("drag"));
+        scroll->OnEndDragEvent().AddListener(note("end"));
+    }
+    struct Event {
+        std::string kind;
+        Vec2 position;
+        bool operator==(const Event&) const = default;
+    };
+    UiWorld ui;
+    RectTransform* view = nullptr;
+    RectTransform* content = nullptr;
+    ScrollRect* scroll = nullptr;
+    std::vector<Event> events;
+};
+
+TEST_F(ScrollFixture, DragReportsBeginDragAndEndInOrderWithPositions) {
+    ui.Down(Vec2(500.0f, 200.0f));
+    ui.MoveTo(Vec2(495.0f, 200.0f));  // inside the threshold: no drag yet
+    EXPECT_TRUE(events.empty());
+    ui.MoveTo(Vec2(470.0f, 201.0f));
+    ui.MoveTo(Vec2(420.0f, 203.0f));
+    ui.Up(Vec2(420.0f, 203.0f));
+    EXPECT_EQ(events, (std::vector<Event>{{"begin", {470.0f, 201.0f}},
+                                          {"drag", {470.0f, 201.0f}},
+                                          {"drag", {420.0f, 203.0f}},
+                                          {"end", {420.0f, 203.0f}}}));
+    EXPECT_EQ(content->GetAnchoredPosition(), Vec2(-80.0f, 0.0f))
+        << "the content follows the finger from where it went down, horizontally only";
+}
+
+TEST_F(ScrollFixture, DragThatStartsOnAButtonScrollsAndDoesNotClick) {
+    RectTransform& buttonRect = ui.MakeBox("Card", content, Vec2(300.0f, 50.0f), Vec2(200.0f, 100.0f));
+    Button& button = buttonRect.GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    button.OnClick().AddListener([&clicks] { ++clicks; });
+
+    ui.Down(Vec2(450.0f, 200.0f));
+    EXPECT_TRUE(button.IsPressed());
+    ui.MoveTo(Vec2(400.0f, 200.0f));
+    EXPECT_FALSE(button.IsPressed()) << "the drag took the finger from the button";
+    ui.Up(Vec2(450.0f, 200.0f));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(events.front().kind, "begin");
+    EXPECT_EQ(events.back().kind, "end");
+}
+
+TEST_F(ScrollFixture, ClampedContentCannotLeaveTheViewport) {
+    ui.Down(Vec2(300.0f, 200.0f));
+    ui.MoveTo(Vec2(500.0f, 200.0f));  // right: the content's left edge would leave the viewport
+    EXPECT_EQ(content->GetAnchoredPosition(), Vec2(0.0f));
+    ui.MoveTo(Vec2(-2000.0f, 200.0f));  // far left: stops with its right edge on the viewport's
+    EXPECT_EQ(content->GetAnchoredPosition(), Vec2(-900.0f, 0.0f));
+    ui.Up(Vec2(-2000.0f, 200.0f));
+}
+
+TEST_F(ScrollFixture, MaskedOutContentIsNeitherHitNorDrawnUncut) {
+    RectTransform& outside = ui.MakeBox("Outside", content, Vec2(1000.0f, 0.0f), Vec2(100.0f, 100.0f));
+    // Its rectangle is at x 1100..1200 on screen, right of the viewport (100..700).
+    EXPECT_EQ(ui.world.GetSystem<UiSystem>().Raycast(Vec2(1150.0f, 150.0f)), nullptr);
+    EXPECT_NE(ui.world.GetSystem<UiSystem>().Raycast(Vec2(600.0f, 150.0f)), nullptr);
+    const std::vector<DrawCommand> commands = ui.world.GetSystem<UiSystem>().BuildDrawList();
+    const DrawCommand& last = commands.back();
+    EXPECT_EQ(last.rect, outside.ScreenRect());
+    EXPECT_TRUE(last.clipped);
+    EXPECT_EQ(last.clip, (Rect{100, 100, 600, 200}));
+}
+
+TEST_F(ScrollFixture, ReleasedDragGlidesOnAndSlowsToAStop) {
+    scroll->inertia = true;
+    ui.Down(Vec2(600.0f, 200.0f));
+    for (int i = 1; i <= 6; ++i)
+        ui.MoveTo(Vec2(600.0f - 20.0f * static_cast<float>(i), 200.0f));
+    ui.Up(Vec2(480.0f, 200.0f));
+    const float atRelease = content->GetAnchoredPosition().x;
+    const float speed = scroll->GetVelocity().x;
+    EXPECT_LT(speed, -100.0f) << "the drag left a leftward velocity";
+    ui.world.Frame();
+    EXPECT_LT(content->GetAnchoredPosition().x, atRelease) << "the content glides on";
+    ui.world.RunFrames(600);
+    EXPECT_EQ(scroll->GetVelocity(), Vec2(0.0f));
+    const float stopped = content->GetAnchoredPosition().x;
+    ui.world.RunFrames(5);
+    EXPECT_EQ(content->GetAnchoredPosition().x, stopped);
+    EXPECT_GT(stopped, -900.0f - 1e-3f);
+}
+
+TEST(DrawList, BackToFrontWithCanvasOrderTintsAndFills) {
+    UiWorld ui(1080, 1920);
+    RectTransform& overlay = ui.MakeCanvas("Overlay", 1);
+    RectTransform& top = ui.MakeBox("Top", &overlay, Vec2(0.0f), Vec2(50.0f));
+    top.GetGameObject().GetComponent<Image>()->SetColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
+    RectTransform& bar = ui.MakeBox("Bar", nullptr, Vec2(10.0f, 20.0f), Vec2(400.0f, 30.0f));
+    Image& fill = *bar.GetGameObject().GetComponent<Image>();
+    fill.MakeFilled(FillMethod::Horizontal, 1);
+    fill.SetFillAmount(0.25f);
+    RectTransform& label = RectTransform::Create(ui.world, "Label", &bar);
+    label.FillParent();
+    label.GetTransform().SetLocalScale(Vec3(2.0f));
+    Text& text = label.GetGameObject().AddComponent<Text>("x17");
+    text.SetFontSize(20.0f);
+    RectTransform& locked = ui.MakeBox("Locked", nullptr, Vec2(500.0f), Vec2(10.0f));
+    Button& button = locked.GetGameObject().AddComponent<Button>();
+    button.SetInteractable(false);
+
+    ui.world.Frame();
+    const std::vector<DrawCommand>& list = ui.world.GetSystem<UiSystem>().DrawList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].rect, (Rect{10, 20, 400, 30}));
+    EXPECT_TRUE(list[0].filled);
+    EXPECT_EQ(list[0].VisibleRect(), (Rect{310, 20, 100, 30})) << "a fill from the right edge";
+    EXPECT_EQ(list[1].kind, DrawKind::Text);
+    EXPECT_EQ(list[1].text, "x17");
+    EXPECT_FLOAT_EQ(list[1].fontSize, 40.0f) << "font size in pixels includes the scale";
+    EXPECT_EQ(list[2].color, button.disabledColor);
+    EXPECT_EQ(list[3].color, (Color{1.0f, 0.0f, 0.0f, 1.0f})) << "the higher canvas is drawn last";
+}
+
+}  // namespace
+}  // namespace starlane::ui
