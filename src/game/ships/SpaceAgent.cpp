@@ -11,6 +11,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/Tags.h"
+#include "game/flow/Player.h"
+#include "game/race/RaceManager.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/Destructible.h"
 
@@ -36,8 +38,9 @@ const std::vector<std::string> DetectableTags = {Tags::Untagged, Tags::Checkpoin
 bool SpaceAgent::Training() const { return area && area->trainingMode; }
 
 int SpaceAgent::RacesPlayed() const {
-    // The race controller hands the ship the player's profile; without one, no races count.
-    return 0;
+    // The profile held by the race controller; without one, no races count.
+    if (!raceManager || !raceManager->player) return 0;
+    return raceManager->player->racesPlayed;
 }
 
 void SpaceAgent::InitialiseAgent() {
@@ -75,7 +78,10 @@ void SpaceAgent::InitialiseAgent() {
 }
 
 void SpaceAgent::Observe(VectorSensor& sensor) {
-    if (!CompareTag(Tags::Agent)) return;
+    if (CompareTag(Tags::Agent)) ObserveTrack(sensor);
+}
+
+void SpaceAgent::ObserveTrack(VectorSensor& sensor) {
     Vec3 toNext = VectorToNextCheckpoint();
     sensor.AddObservation(toNext.x);
     sensor.AddObservation(toNext.y);
@@ -180,8 +186,12 @@ void SpaceAgent::OnTriggerEnter(Collider& other) {
     if (object.CompareTag(Tags::Checkpoint)) {
         GotCheckpoint();
     } else if (object.CompareTag(Tags::FinishLine)) {
-        // Outside training the finish slow-down of the race controller takes over.
-        if (Training()) GotCheckpoint();
+        // Outside training the ship flies on for a moment and stops (run on the ship itself).
+        if (Training()) {
+            GotCheckpoint();
+        } else if (raceManager) {
+            StartRoutine(raceManager->SlowDown(Ref<SpaceAgent>(this), false));
+        }
     } else if (object.CompareTag(Tags::Boost)) {
         StartRoutine(Booster(0.5f));
         GotCheckpoint();

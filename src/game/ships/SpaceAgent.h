@@ -119,6 +119,9 @@ public:
     // Agent hooks.
     void InitialiseAgent() override;
     void Observe(VectorSensor& sensor) override;
+    /// An opponent's observations of this ship (next checkpoint offset, then the rays; misses
+    /// when it has no ray sensor), whatever its tag: lets a tool fly the player with the policy.
+    void ObserveTrack(VectorSensor& sensor);
     void Act(std::span<const float> actions) override;
     void Heuristic(std::span<float> actions) override;
     /// The done hook: the track places the ship again.

@@ -1,0 +1,445 @@
+#include "game/race/RaceManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/device/Analytics.h"
+#include "engine/device/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rig/VirtualCamera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Tags.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Player.h"
+#include "game/race/CSVnames.h"
+#include "game/race/CountdownUI.h"
+#include "game/race/SpaceArea.h"
+#include "game/ships/SpacePlayer.h"
+
+namespace starlane {
+
+namespace {
+struct LevelFinishEvent {};
+struct LevelWinEvent {};
+
+std::string ProfileName(const Ref<Player>& player) {
+    return player && player->playerName ? *player->playerName : std::string();
+}
+
+int RacesPlayed(const Ref<Player>& player) { return player ? player->racesPlayed : 0; }
+}  // namespace
+
+StaticEvent& RaceManager::OnLevelFinish(World& world) { return world.Event<LevelFinishEvent>(); }
+StaticEvent& RaceManager::OnLevelWin(World& world) { return world.Event<LevelWinEvent>(); }
+
+void RaceManager::Awake() { GetWorld().GetSystem<Analytics>().Initialize(); }
+
+void RaceManager::Start() {
+    finished = false;
+    game = GameManager::Instance(GetWorld());
+    if (positionText) {
+        positionText->GetGameObject().SetActive(false);
+        positionText->GetTransform().SetLocalScale(Vec3(1.0f));
+    }
+    if (progressBar) progressBar->GetGameObject().SetActive(false);
+    noOfAgents = SpaceArea && SpaceArea->spawnPointParent ? SpaceArea->spawnPointParent->GetTransform().ChildCount() - 1 : 0;
+    normalA.clear();
+    if (!spaceAgents.empty()) normalA = spaceAgents.front().inner;
+    if (coronaFirstPosition) GetWorld().Destroy(*coronaFirstPosition);
+    if (playerPositionName) playerPositionName->SetText(ProfileName(player));
+}
+
+// ---- Field set-up -------------------------------------------------------------------------
+
+void RaceManager::SetAgentStartPosition() {
+    assert(SpaceArea && SpaceArea->spawnPointParent && "RaceManager needs its track with a start position parent");
+    World& world = GetWorld();
+    StopAllRoutines();
+    onlyNpcAgentsList = std::make_shared<std::vector<Ref<SpaceAgent>>>();
+    agentList.clear();
+
+    Transform& track = SpaceArea->GetTransform();
+    std::vector<Transform*> children = track.Children();
+    for (Transform* child : children) {
+        GameObject& object = child->GetGameObject();
+        if (!object.GetComponent<SpaceAgent>()) continue;
+        // Off at once, so the old field neither flies nor is listed during the rest of this frame.
+        object.SetActive(false);
+        world.Destroy(object);
+    }
+
+    startPositions.clear();
+    Transform& starts = SpaceArea->spawnPointParent->GetTransform();
+    for (int i = 0; i < starts.ChildCount(); ++i) startPositions.emplace_back(&starts.GetChild(i));
+    allPositions = startPositions;
+
+    agentNames = std::make_shared<std::vector<std::string>>();
+    if (CSVnames* names = CSVnames::Instance(world)) agentNames = names->namesList ? names->namesList : names->generateNamesList();
+
+    InstantiateHelper(false);
+    for (int i = 0; i < noOfAgents; ++i) InstantiateHelper(true);
+    SpaceArea->SetSpaceAgents();
+
+    RaceStatuses.clear();
+    for (const Ref<SpaceAgent>& ship : agentList) RaceStatuses[ship.Get()] = RaceStatus{};
+    sortedSpaceAgents = agentList;
+    SortStandings();
+
+    const int gates = SpaceArea->racePath ? static_cast<int>(SpaceArea->racePath->MaxPosition()) : 0;
+    if (gates > 0) zPosFinish = SpaceArea->racePath->waypoints[static_cast<std::size_t>(gates - 1)].position.z;
+
+    if (progressBar) {
+        if (ui::RectTransform* rect = progressBar->GetComponent<ui::RectTransform>()) progressWidth = rect->GetRect().width;
+    }
+    rectFirstImage = firstPositionImage ? firstPositionImage->GetComponent<ui::RectTransform>() : nullptr;
+    rectPlayerImage = playerPositionImage ? playerPositionImage->GetComponent<ui::RectTransform>() : nullptr;
+    if (rectFirstImage) rectFirstImage->SetAnchoredPosition(Vec2(0.0f));
+    if (rectPlayerImage) rectPlayerImage->SetAnchoredPosition(Vec2(0.0f));
+
+    if (countdownUI) countdownUI->opponentNames = onlyNpcAgentsList;
+}
+
+void RaceManager::InstantiateHelper(bool agent) {
+    World& world = GetWorld();
+    Random& random = world.GetRandom();
+    if (startPositions.empty()) {
+        world.GetLog().Error("RaceManager: no start position left for another ship");
+        return;
+    }
+    const int count = static_cast<int>(startPositions.size());
+    GameObject* shipTemplate = nullptr;
+    if (agent) {
+        if (normalA.empty()) return;
+        indexP = random.Range(0, count);
+        shipTemplate = normalA[static_cast<std::size_t>(random.Range(0, static_cast<int>(normalA.size())))].Get();
+    } else {
+        // The finishing index of the last race (0 = won); none yet, or one this grid does not
+        // have, starts from the last position.
+        const int last = world.Prefs().GetInt(LastPositionKey, -1);
+        indexP = last < 0 || last >= count ? count - 1 : last;
+        shipTemplate = spacePlayerPrefab.Get();
+    }
+    assert(shipTemplate && "RaceManager needs its ship templates (spacePlayerPrefab, spaceAgents[0].inner)");
+    // Copies come out inactive, so each ship initialises only once its fields are filled in.
+    if (shipTemplate->ActiveSelf()) shipTemplate->SetActive(false);
+    Transform& start = *startPositions[static_cast<std::size_t>(indexP)];
+    GameObject& ship = world.Instantiate(*shipTemplate, start.Position(), Math::Identity(), &SpaceArea->GetTransform());
+    SpaceAgent* flyer = ship.GetComponent<SpaceAgent>();
+    assert(flyer && "ship templates carry a SpaceAgent (or SpacePlayer)");
+
+    if (agent) {
+        ship.SetTag(Tags::Agent);
+        const std::vector<Ref<GameObject>>& models = shopManager.allUnlockablePrefabs;
+        if (!models.empty()) flyer->meshObject = models[static_cast<std::size_t>(random.Range(0, static_cast<int>(models.size())))];
+        if (agentNames->empty()) {
+            // The pool ran dry in a long session: start it over rather than fly nameless.
+            if (CSVnames* names = CSVnames::Instance(world)) agentNames = names->generateNamesList();
+        }
+        if (!agentNames->empty()) {
+            const int k = random.Range(0, static_cast<int>(agentNames->size()));
+            flyer->agentName = (*agentNames)[static_cast<std::size_t>(k)];
+            agentNames->erase(agentNames->begin() + k);
+        } else {
+            flyer->agentName = "Opponent";
+        }
+        onlyNpcAgentsList->emplace_back(flyer);
+    } else {
+        ship.SetTag(Tags::Player);
+        SpacePlayer* own = ship.GetComponent<SpacePlayer>();
+        assert(own && "spacePlayerPrefab carries a SpacePlayer");
+        attributes = own;
+        own->joystick = joystick;
+        own->mainCameraFollow = mainCameraFollow;
+        own->boostParticle = boostParticle;
+        own->player = player;
+        own->dragDownParticle = dragDownParticle;
+        own->dragLeftParticle = dragLeftParticle;
+        own->dragRightParticle = dragRightParticle;
+        own->shortBoostParticle = shortBoostParticle;
+        spacePlayer = own;
+        if (positionText) {
+            auto slot = std::find_if(allPositions.begin(), allPositions.end(),
+                                     [&start](const Ref<Transform>& t) { return t.Get() == &start; });
+            positionText->SetText(PlaceToString(static_cast<int>(slot - allPositions.begin()) + 1));
+            positionText->GetGameObject().SetActive(true);
+        }
+        // The gadget controller's spacePlayer is set here once the gadgets exist.
+        if (startCamera) {
+            startCamera->follow = &ship.GetTransform();
+            startCamera->lookAt = &ship.GetTransform();
+        }
+        flyer->meshObject = shopManager.playWithMesh;
+        if (mainCameraFollow) mainCameraFollow->GetGameObject().SetActive(false);
+    }
+    flyer->raceManager = this;
+    ship.SetActive(!agent);
+    agentList.emplace_back(flyer);
+    startPositions.erase(startPositions.begin() + indexP);
+}
+
+int RaceManager::PlaceComparer(const SpaceAgent& a, const SpaceAgent& b) const {
+    const float za = GetAgentZpos(a);
+    const float zb = GetAgentZpos(b);
+    const int c = za < zb ? -1 : (za > zb ? 1 : 0);
+    return std::fabs(za - zb) < 0.01f ? c : -c;
+}
+
+std::string RaceManager::PlaceToString(int place) {
+    if (place <= 0) return "";
+    const char* suffix = "th";
+    if (place != 11 && place != 12 && place != 13) {
+        switch (place % 10) {
+            case 1: suffix = "st"; break;
+            case 2: suffix = "nd"; break;
+            case 3: suffix = "rd"; break;
+            default: break;
+        }
+    }
+    return std::to_string(place) + suffix;
+}
+
+RaceManager::RaceStatus& RaceManager::StatusOf(const SpaceAgent& agent) {
+    auto found = RaceStatuses.find(&agent);
+    assert(found != RaceStatuses.end() && "the ship is not of this race: ask after SetAgentStartPosition");
+    return found->second;
+}
+
+std::string RaceManager::GetAgentPlace(const SpaceAgent& agent) const {
+    auto found = RaceStatuses.find(&agent);
+    return found == RaceStatuses.end() ? std::string() : PlaceToString(found->second.place);
+}
+
+float RaceManager::GetAgentZpos(const SpaceAgent& agent) const {
+    auto found = RaceStatuses.find(&agent);
+    return found == RaceStatuses.end() ? 0.0f : found->second.zPosition;
+}
+
+Transform* RaceManager::GetAgentNextCheckpoint(const SpaceAgent& agent) const {
+    auto found = RaceStatuses.find(&agent);
+    if (found == RaceStatuses.end() || !SpaceArea) return nullptr;
+    const int index = found->second.checkpointIndex;
+    if (index < 0 || index >= static_cast<int>(SpaceArea->Checkpoints.size())) return nullptr;
+    GameObject* gate = SpaceArea->Checkpoints[static_cast<std::size_t>(index)].Get();
+    return gate ? &gate->GetTransform() : nullptr;
+}
+
+// ---- Race start ---------------------------------------------------------------------------
+
+void RaceManager::StartRaceFunc() {
+    World& world = GetWorld();
+    world.GetSystem<Analytics>().ProgressionEvent(ProgressionStatus::Start, std::to_string(RacesPlayed(player)));
+    SetAgentStartPosition();
+    // The pickup placer fills the track for the profile's sublevel here once it exists.
+    if (attributes) {
+        attributes->agentName = ProfileName(player);
+        if (attributes->playerName) {
+            if (ui::Text* label = attributes->playerName->GetComponent<ui::Text>()) label->SetText(attributes->agentName);
+        }
+    }
+    if (mainCameraFollow) mainCameraFollow->GetGameObject().SetActive(true);
+    if (startCamera) startCamera->GetGameObject().SetActive(false);
+    if (joystick) {
+        joystick->GetGameObject().SetActive(false);
+        joystick->GetGameObject().SetActive(true);
+    }
+    InitProgress();
+    if (game) game->SetPageState(GameManager::PageState::Play);
+    StartRoutine(StartRace());
+}
+
+void RaceManager::InitProgress() {
+    if (positionText) positionText->GetGameObject().SetActive(true);
+    if (progressBar) {
+        progressBar->GetGameObject().SetActive(true);
+        progressBar->SetFillAmount(0.0f);
+    }
+}
+
+Routine RaceManager::StartRace() {
+    // The gadget controller gets the track and the opponent list here once it exists.
+    if (countdownUI) {
+        RoutineHandle countdown = StartRoutine(countdownUI->StartCountdown());
+        co_await countdown;
+    }
+    for (const Ref<SpaceAgent>& ship : agentList) {
+        if (ship) ship->ThawAgent();
+    }
+    if (game) game->gameOver = false;
+    if (coronaFirstPosition) GetWorld().Destroy(*coronaFirstPosition);
+    if (CoronaFirstPositionPrefab && !sortedSpaceAgents.empty() && sortedSpaceAgents.front()) {
+        GameObject& crown = GetWorld().Instantiate(*CoronaFirstPositionPrefab);
+        crown.GetTransform().SetParent(&sortedSpaceAgents.front()->GetTransform(), true);
+        crown.GetTransform().SetRotation(Math::Identity());
+        crown.GetTransform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+        crown.SetActive(true);
+        coronaFirstPosition = &crown;
+    }
+    if (firstPositionImage) firstPositionImage->GetGameObject().SetActive(true);
+    if (playerPositionImage) playerPositionImage->SetActive(true);
+    if (playerPositionName) {
+        playerPositionName->SetText(ProfileName(player));
+        playerPositionName->GetGameObject().SetActive(true);
+    }
+}
+
+// ---- Standings ----------------------------------------------------------------------------
+
+void RaceManager::Update() {
+    if (!game || game->gameOver || !spacePlayer) return;
+    const int frame = GetWorld().GetTime().FrameCount();
+    if (frame % StandingsFrames == 0) {
+        SortStandings();
+        for (const Ref<SpaceAgent>& ship : agentList) {
+            if (ship) StatusOf(*ship).zPosition = static_cast<float>(ship->zPosition);
+        }
+        if (positionText) {
+            positionText->SetText(GetAgentPlace(*spacePlayer));
+            if (oldPos != positionText->GetText()) StartRoutine(PositionChangeText(&positionText->GetGameObject()));
+            oldPos = positionText->GetText();
+            positionText->GetTransform().SetLocalScale(Vec3(1.0f));
+        }
+    }
+    CalculateProgress();
+    if (frame % CatchUpFrames == 0 && spacePlayer && !spacePlayer->boost && StatusOf(*spacePlayer).place == 1) CatchUp();
+}
+
+void RaceManager::SortStandings() {
+    std::stable_sort(sortedSpaceAgents.begin(), sortedSpaceAgents.end(),
+                     [this](const Ref<SpaceAgent>& a, const Ref<SpaceAgent>& b) { return PlaceComparer(*a, *b) < 0; });
+    for (std::size_t i = 0; i < sortedSpaceAgents.size(); ++i) StatusOf(*sortedSpaceAgents[i]).place = static_cast<int>(i) + 1;
+}
+
+void RaceManager::CatchUp() {
+    const float pz = StatusOf(*spacePlayer).zPosition;
+    float a = -20.0f;
+    for (const Ref<SpaceAgent>& opponent : *onlyNpcAgentsList) {
+        if (!opponent || StatusOf(*opponent).zPosition >= pz + a) continue;
+        Transform& transform = opponent->GetTransform();
+        transform.SetPosition(Vec3(transform.Position().x, GetWorld().GetRandom().Range(0.0f, 10.0f), pz + a));
+        a -= 10.0f;
+    }
+}
+
+void RaceManager::CalculateProgress() {
+    if (allPositions.empty() || !allPositions.front() || !spacePlayer) return;
+    const float z0 = allPositions.front()->Position().z;
+    float span = std::fabs(zPosFinish - z0);
+    if (span <= 0.0f) span = 1.0f;  // a finish on the first start position: nothing to show
+    const float f = std::fabs(static_cast<float>(spacePlayer->zPosition) - z0) / span;
+    if (progressBar) progressBar->SetFillAmount(f);
+    if (rectPlayerImage) rectPlayerImage->SetAnchoredPosition(Vec2(f * progressWidth, 0.0f));
+    if (!sortedSpaceAgents.empty() && sortedSpaceAgents.front()) {
+        SpaceAgent& leader = *sortedSpaceAgents.front();
+        const float lead = std::fabs(static_cast<float>(leader.zPosition) - z0) / span;
+        if (rectFirstImage) rectFirstImage->SetAnchoredPosition(Vec2(std::min(progressWidth, progressWidth * lead), 0.0f));
+        if (coronaFirstPosition) {
+            coronaFirstPosition->GetTransform().SetParent(&leader.GetTransform(), true);
+            coronaFirstPosition->GetTransform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+        }
+    }
+    if (zPosFinish < static_cast<float>(spacePlayer->zPosition)) FinishAnimation(*spacePlayer);
+}
+
+Routine RaceManager::PositionChangeText(Ref<GameObject> toAnimate) {
+    if (!toAnimate) co_return;
+    constexpr float Start = 1.0f;
+    constexpr float Bound = 2.0f * Start;
+    constexpr float Step = 0.1f;
+    float r = toAnimate->GetTransform().LocalScale().x;
+    while (toAnimate && toAnimate->GetTransform().LocalScale().x < Bound) {
+        r = Math::MoveTowards(r, Bound, Step);
+        toAnimate->GetTransform().SetLocalScale(Vec3(r));
+        co_await waitFrame;
+    }
+    while (toAnimate && positionText && positionText->GetTransform().LocalScale().x > Start) {
+        r = Math::MoveTowards(r, Start, Step);
+        toAnimate->GetTransform().SetLocalScale(Vec3(r));
+        co_await waitFrame;
+    }
+}
+
+// ---- Finish -------------------------------------------------------------------------------
+
+void RaceManager::FinishAnimation(SpaceAgent& agent) {
+    if (finished) return;
+    finished = true;
+    World& world = GetWorld();
+    // The gadget controller ends a running gadget effect and fever mode here once it exists.
+    if (firstPositionImage) firstPositionImage->GetGameObject().SetActive(false);
+    if (playerPositionImage) playerPositionImage->SetActive(false);
+    if (playerPositionName) playerPositionName->GetGameObject().SetActive(false);
+    StartRoutine(SlowDown(Ref<SpaceAgent>(agent), true));
+    world.GetSystem<Input>().ResetInputAxes();
+    if (joystick) {
+        // Switching the joystick off lets go of its finger: its input reads (0, 0).
+        joystick->SetEnabled(false);
+        joystick->SetEnabled(true);
+    }
+    const std::size_t rows = std::min(sortedSpaceAgents.size(), winnersNames.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        ui::Text* row = winnersNames[i].Get();
+        SpaceAgent* ship = sortedSpaceAgents[i].Get();
+        if (!row || !ship) continue;
+        row->SetText(ship->agentName);
+        ui::Image* image = nullptr;
+        if (Transform* parent = row->GetTransform().Parent()) image = parent->GetGameObject().GetComponent<ui::Image>();
+        if (ship == spacePlayer.Get()) {
+            world.Prefs().SetInt(LastPositionKey, static_cast<int>(i));
+            if (image) image->SetColor(ui::Color{PlayerRowRed, 1.0f, PlayerRowBlue, 1.0f});
+        } else if (image) {
+            image->SetColor(ui::Color::White());
+        }
+    }
+    OnLevelWin(world).Raise();
+    const int place = RaceStatuses.count(&agent) ? StatusOf(agent).place : 0;
+    world.GetSystem<Analytics>().ProgressionEvent(ProgressionStatus::Complete, std::to_string(RacesPlayed(player)), place);
+    if (progressBar) {
+        progressBar->SetFillAmount(1.0f);
+        progressBar->GetGameObject().SetActive(false);
+    }
+}
+
+Routine RaceManager::SlowDown(Ref<SpaceAgent> agent, bool isPlayer) {
+    if (!agent) co_return;
+    const float savedYaw = agent->yawSpeed;
+    const float savedPitch = agent->pitchSPeed;
+    const float savedRoll = agent->rollSpeed;
+    const float savedBase = agent->baseSpeed;
+    agent->yawSpeed = 0.0f;
+    agent->pitchSPeed = 0.0f;
+    agent->rollSpeed = 0.0f;
+    World& world = agent->GetWorld();
+    const int frames = isPlayer ? PlayerSlowDownFrames : world.GetRandom().Range(70, 100);
+    // A local wait: for an opponent this runs on the ship, which may outlive nothing here.
+    WaitForEndOfFrame endOfFrame;
+    for (int i = 0; i < frames; ++i) {
+        const float dt = world.GetTime().DeltaTime();
+        agent->baseSpeed = Math::MoveTowards(agent->baseSpeed, 0.0f, 2.0f * dt);
+        const float r = agent->GetTransform().EulerAngles().z;
+        const float signedBank = r > 180.0f ? r - 360.0f : r;
+        const float bank = SpaceAgent::ClampAngle(r + signedBank * (-3.0f / 40.0f) * dt * 100.0f, -40.0f, 40.0f);
+        agent->GetTransform().SetRotation(Math::Euler(0.0f, 0.0f, bank));
+        co_await endOfFrame;
+        if (!agent) co_return;
+    }
+    agent->baseSpeed = 0.0f;
+    agent->FreezeAgent();
+    agent->GetTransform().SetLocalRotation(Math::Identity());
+    agent->SetEnabled(false);
+    if (Rigidbody* body = agent->GetComponent<Rigidbody>()) body->SetUseGravity(false);
+    if (BoxCollider* box = agent->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    if (isPlayer) {
+        agent->yawSpeed = savedYaw;
+        agent->pitchSPeed = savedPitch;
+        agent->rollSpeed = savedRoll;
+        agent->baseSpeed = savedBase;
+    }
+}
+
+}  // namespace starlane

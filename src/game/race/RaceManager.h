@@ -1,0 +1,199 @@
+// The race controller of a level scene: sets up the field of each race, starts it with the
+// countdown, keeps the standings, the progress bar, its two markers and the leader's crown, and
+// runs the finish.
+//
+// One race: StartRaceFunc() -> SetAgentStartPosition() (old ships gone, the player's ship active
+// and frozen, the opponents inactive) -> StartRace() routine (countdown, every ship thawed,
+// gameOver cleared, the crown made) -> every frame the progress and the finish test, every 20th
+// frame the places, every 300th the catch-up -> FinishAnimation() (results rows, "lastPosition",
+// OnLevelWin).
+//
+// Traps:
+// - Places lag one standings update behind: an update sorts by the positions recorded at the
+//   previous one, then records the new positions.
+// - onlyNpcAgentsList is one shared list: the countdown's opponentNames and the gadget
+//   controller's agentList are this object, and the gadget controller shortens it.
+// - agentNames is the name pool of the single CSVnames instance: names drawn are gone for the
+//   rest of the run.
+// - The per-frame work idles while the screen controller's gameOver is set.
+// - Ship templates are copied inactive so a ship initialises only after the controller has
+//   filled in its fields; the controller clears a template's own active flag to see to that.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/StaticEvent.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+namespace starlane {
+
+class CountdownUI;
+class GadgetManager;
+class GameManager;
+class ParticleEffect;
+class Player;
+class SpaceAgent;
+class SpaceArea;
+class SpacePlayer;
+class VirtualCamera;
+namespace ui {
+class Image;
+class Joystick;
+class RectTransform;
+class Text;
+}  // namespace ui
+
+class RaceManager : public Component {
+public:
+    /// Preference key of the player's 0-based finishing index in the last race (-1: none).
+    static constexpr const char* LastPositionKey = "lastPosition";
+    /// Frames between two standings updates and between two catch-up checks.
+    static constexpr int StandingsFrames = 20;
+    static constexpr int CatchUpFrames = 300;
+    /// Frames the player's ship flies on after the finish.
+    static constexpr int PlayerSlowDownFrames = 60;
+    /// The results row colour of the player: a light green.
+    static constexpr float PlayerRowRed = 110.0f / 255.0f;
+    static constexpr float PlayerRowBlue = 127.0f / 255.0f;
+
+    /// The bookkeeping record of one ship.
+    struct RaceStatus {
+        /// The ship's zPosition as copied by the last standings update.
+        float zPosition = 0.0f;
+        /// Index of the ship's next checkpoint; not advanced by the controller.
+        int checkpointIndex = 0;
+        /// 1 = leading.
+        int place = 0;
+    };
+    /// Groups of opponent ship templates; only the first group is used.
+    struct TemplateGroup {
+        std::vector<Ref<GameObject>> inner;
+    };
+    /// The ship models of the shop: every model, and the one the player chose.
+    struct ShopModels {
+        std::vector<Ref<GameObject>> allUnlockablePrefabs;
+        Ref<GameObject> playWithMesh;
+    };
+
+    // The two static events, per world: raised by nothing in the race / by FinishAnimation.
+    static StaticEvent& OnLevelFinish(World& world);
+    static StaticEvent& OnLevelWin(World& world);
+
+    Ref<CountdownUI> countdownUI;
+    /// The screen controller, taken from its instance at start.
+    Ref<GameManager> game;
+    /// The player has finished this race.
+    bool finished = false;
+    /// The place text shown at the last standings update.
+    std::string oldPos;
+    WaitForEndOfFrame waitFrame;
+    /// The track.
+    Ref<::starlane::SpaceArea> SpaceArea;
+    /// The player's place during the race, as an ordinal.
+    Ref<ui::Text> positionText;
+    /// The rows of the results list; each row's parent object carries the row's image.
+    std::vector<Ref<ui::Text>> winnersNames;
+    ShopModels shopManager;
+    /// The player's ship (attributes and spacePlayer are the same ship).
+    Ref<SpacePlayer> attributes;
+    Ref<GameObject> spacePlayerPrefab;
+    Ref<SpacePlayer> spacePlayer;
+    /// Every ship of the race in creation order, the player's first.
+    std::vector<Ref<SpaceAgent>> agentList;
+    /// The opponents in creation order; shared (see the traps).
+    std::shared_ptr<std::vector<Ref<SpaceAgent>>> onlyNpcAgentsList = std::make_shared<std::vector<Ref<SpaceAgent>>>();
+    std::vector<TemplateGroup> spaceAgents;
+    /// Opponents per race: start positions - 1.
+    int noOfAgents = 0;
+    Ref<ui::Joystick> joystick;
+    /// The race camera and the camera on the player's ship before the start.
+    Ref<VirtualCamera> mainCameraFollow;
+    Ref<VirtualCamera> startCamera;
+    Ref<ParticleEffect> boostParticle;
+    Ref<Player> player;
+    /// The progress bar (a filled image) and the two markers on it.
+    Ref<ui::Image> progressBar;
+    Ref<GameObject> playerPositionImage;
+    Ref<ui::Text> playerPositionName;
+    Ref<ui::Image> firstPositionImage;
+    /// The crown over the leading ship: its template and the instance of this race.
+    Ref<GameObject> CoronaFirstPositionPrefab;
+    Ref<GameObject> coronaFirstPosition;
+    Ref<ParticleEffect> dragDownParticle;
+    Ref<ParticleEffect> dragLeftParticle;
+    Ref<ParticleEffect> dragRightParticle;
+    Ref<ParticleEffect> shortBoostParticle;
+    /// z of the finish gate's waypoint (path frame).
+    float zPosFinish = 0.0f;
+    /// Width of the progress bar's rectangle (canvas units).
+    float progressWidth = 0.0f;
+    Ref<ui::RectTransform> rectFirstImage;
+    Ref<ui::RectTransform> rectPlayerImage;
+    /// Every ship in place order, leader first, as of the last standings update.
+    std::vector<Ref<SpaceAgent>> sortedSpaceAgents;
+    Ref<GadgetManager> gadgetManager;
+    /// The opponent templates in use.
+    std::vector<Ref<GameObject>> normalA;
+    /// The start position index taken by the ship being created.
+    int indexP = 0;
+    /// Start positions still free, and all of them in order.
+    std::vector<Ref<Transform>> startPositions;
+    std::vector<Ref<Transform>> allPositions;
+    std::unordered_map<const SpaceAgent*, RaceStatus> RaceStatuses;
+    /// The pool of opponent names (the CSVnames instance's list).
+    std::shared_ptr<std::vector<std::string>> agentNames;
+
+    /// Initialises the analytics client.
+    void Awake() override;
+    /// Prepares the controller: HUD hidden, opponents counted, templates taken.
+    void Start() override;
+    /// Standings, progress, finish test, catch-up; idle while gameOver is set.
+    void Update() override;
+
+    // Field set-up.
+    /// Replaces the field: old ships destroyed, new ships on the start positions, new records.
+    void SetAgentStartPosition();
+    /// Creates one ship: an opponent (true, inactive) or the player's ship (false, active).
+    void InstantiateHelper(bool agent);
+    /// Negative when a ranks ahead of b (larger recorded z), positive when behind, 0 when equal.
+    int PlaceComparer(const SpaceAgent& a, const SpaceAgent& b) const;
+    /// 1st, 2nd, 3rd, 4th, 11th, 21st ...; empty for place <= 0.
+    static std::string PlaceToString(int place);
+    std::string GetAgentPlace(const SpaceAgent& agent) const;
+    float GetAgentZpos(const SpaceAgent& agent) const;
+    /// The checkpoint at the ship's recorded checkpointIndex, or null.
+    Transform* GetAgentNextCheckpoint(const SpaceAgent& agent) const;
+    /// The record of a ship of this race (asserts that it is one).
+    RaceStatus& StatusOf(const SpaceAgent& agent);
+
+    // Race start.
+    /// The start control's call: analytics, field set-up, page Play, the start routine.
+    void StartRaceFunc();
+    /// Shows the place text and the empty progress bar.
+    void InitProgress();
+    /// Countdown, then every ship released, gameOver cleared, crown and markers shown.
+    Routine StartRace();
+
+    // Standings.
+    /// Progress bar, markers, crown and the finish test.
+    void CalculateProgress();
+    /// Pulses an object's scale 1 -> 2 -> 1 in steps of 0.1 per frame.
+    Routine PositionChangeText(Ref<GameObject> toAnimate);
+
+    // Finish.
+    /// The player's finish (the first of the two finish tests wins): results, OnLevelWin.
+    void FinishAnimation(SpaceAgent& agent);
+    /// The ship flies on unsteered for a while, then stops frozen, disabled, without collider.
+    Routine SlowDown(Ref<SpaceAgent> agent, bool isPlayer);
+
+private:
+    void SortStandings();
+    void CatchUp();
+};
+
+}  // namespace starlane
