@@ -5,6 +5,7 @@
 #include "app/FlyCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProfileCommand.h"
+#include "app/RaceCommand.h"
 #include "app/ScreenshotCommand.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     app.fallthrough();  // global options may also follow the subcommand
     starlane::AddPlayCommand(app, options);
     starlane::AddFlyCommand(app, options);
+    starlane::AddRaceCommand(app, options);
     starlane::AddScreenshotCommand(app, options);
     starlane::AddProfileCommand(app, [&options] { return options.DataFolder(); });
     CLI11_PARSE(app, argc, argv);

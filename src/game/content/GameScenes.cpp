@@ -1,7 +1,7 @@
 #include "game/content/GameScenes.h"
 
 #include "engine/scene/World.h"
-#include "game/content/TrackScene.h"
+#include "game/content/LevelScene.h"
 #include "game/core/SceneIndex.h"
 
 namespace starlane {
@@ -27,10 +27,9 @@ void GameScenes::Register(World& world) {
             world.GetLog().Error("level " + std::to_string(level) + " left out: " + error);
             continue;
         }
-        world.Scenes().Register(SceneIndex::OfLevel(level), data->name, [data = *data](World& w) {
-            TrackScene scene = TrackScene::Build(w, data);
-            TrackScene::PlaceGrid(w, scene);
-        });
+        const std::string names = LevelScene::ReadNamesAsset(world);
+        world.Scenes().Register(SceneIndex::OfLevel(level), data->name,
+                                [data = *data, names](World& w) { LevelScene::Build(w, data, names); });
     }
 }
 

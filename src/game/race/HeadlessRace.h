@@ -1,0 +1,59 @@
+// One whole race in the level scene without a window: what `starlane race --headless` runs and
+// what the race tests and benchmarks drive. The race is started as the start button would
+// (RaceManager::StartRaceFunc) and runs until the player and every opponent have passed the
+// finish or the time limit of game time has passed.
+//
+// The player's joystick is driven by a pilot, the way a finger would hold it: idle (no input),
+// follow (toward the next checkpoint) or policy (the opponents' policy on the player's own
+// observations). Opponents fly with the policy of their template; a template without one gets
+// the follow steering, so a race always has a moving field.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/content/LevelData.h"
+
+namespace starlane {
+
+class World;
+
+enum class RacePilot { Idle, Follow, Policy };
+
+struct RaceReport {
+    struct Standing {
+        int place = 0;
+        std::string name;
+        bool player = false;
+        /// Game seconds from the release of the ships to the finish; empty when not finished.
+        std::optional<double> finishSeconds;
+        /// The ship's next checkpoint index at the end (checkpoints counted).
+        int checkpoints = 0;
+    };
+    std::uint64_t seed = 0;
+    /// Game seconds from the start of the race (countdown included) to the end of the run.
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    /// Frames run.
+    int frames = 0;
+    /// The player passed the finish.
+    bool finished = false;
+    /// Finished ships by finish time, then the others by distance flown.
+    std::vector<Standing> standings;
+    /// The "lastPosition" preference after the race (-1: none).
+    int lastPosition = -1;
+};
+
+struct HeadlessRace {
+    /// Game time after which the run gives up on ships still racing.
+    static constexpr double TimeLimitSeconds = 300.0;
+
+    /// Runs one race of `level` in `world` (which must be fresh). `policyFile` is read for
+    /// RacePilot::Policy; on a problem `error` is set and the report is empty.
+    static RaceReport Run(World& world, const LevelData& level, RacePilot pilot, const std::filesystem::path& policyFile,
+                          std::string& error);
+};
+
+}  // namespace starlane
