@@ -182,6 +182,9 @@ public:
     // Standings.
     /// Progress bar, markers, crown and the finish test.
     void CalculateProgress();
+    /// The catch-up of every 300th frame while the player leads: opponents recorded more than
+    /// 20 units behind the player move up to 20, 30, 40 ... units behind (random height 0..10).
+    void CatchUp();
     /// Pulses an object's scale 1 -> 2 -> 1 in steps of 0.1 per frame.
     Routine PositionChangeText(Ref<GameObject> toAnimate);
 
@@ -193,7 +196,6 @@ public:
 
 private:
     void SortStandings();
-    void CatchUp();
 };
 
 }  // namespace starlane
