@@ -201,7 +201,6 @@ private:
         double at;
     };
     std::vector<DelayedDestroy> delayedDestroys;
-    bool listsNeedCompaction = false;
     bool inFrame = false;
     std::uint64_t transformChanges = 0;
 
