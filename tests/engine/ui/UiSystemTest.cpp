@@ -132,9 +132,9 @@ protected:
         label.FillParent();
         label.GetGameObject().AddComponent<Text>("Go");
     }
+    std::vector<std::string> clicks;  // declared first: outlives the world
     UiWorld ui;
     Button* button = nullptr;
-    std::vector<std::string> clicks;
 };
 
 TEST_F(ButtonFixture, RemovedListenerGetsNoClick) {
@@ -268,11 +268,11 @@ protected:
         Vec2 position;
         bool operator==(const Event&) const = default;
     };
+    std::vector<Event> events;  // declared first: outlives the world
     UiWorld ui;
     RectTransform* view = nullptr;
     RectTransform* content = nullptr;
     ScrollRect* scroll = nullptr;
-    std::vector<Event> events;
 };
 
 TEST_F(ScrollFixture, DragReportsBeginDragAndEndInOrderWithPositions) {
