@@ -3,6 +3,7 @@
 
 #include "app/AppOptions.h"
 #include "app/PlayCommand.h"
+#include "app/ProfileCommand.h"
 
 int main(int argc, char** argv) {
     starlane::AppOptions options;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();  // global options may also follow the subcommand
     starlane::AddPlayCommand(app, options);
+    starlane::AddProfileCommand(app, [&options] { return options.DataFolder(); });
     CLI11_PARSE(app, argc, argv);
     return 0;
 }

@@ -68,15 +68,19 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
     }
     std::error_code error;
     if (keepBackup && std::filesystem::is_regular_file(path, error)) {
-        // Copy rather than rename, so the target exists at every moment.
-        std::optional<std::vector<unsigned char>> old = Read(path);
-        if (old) {
-            const std::filesystem::path backupTemp = TempPath(BackupPath(path));
-            std::string_view oldBytes(reinterpret_cast<const char*>(old->data()), old->size());
-            if (WriteAndSync(backupTemp, oldBytes).empty()) {
-                std::filesystem::rename(backupTemp, BackupPath(path), error);
-            }
+        // The backup is a second name for the old file (a hard link), so it costs no copy and
+        // no flush, and the target exists at every moment. Where links are not possible, copy.
+        const std::filesystem::path backupTemp = TempPath(BackupPath(path));
+        std::filesystem::remove(backupTemp, error);
+        std::filesystem::create_hard_link(path, backupTemp, error);
+        if (error) {
+            std::optional<std::vector<unsigned char>> old = Read(path);
+            std::string_view oldBytes = old ? std::string_view(reinterpret_cast<const char*>(old->data()), old->size())
+                                            : std::string_view();
+            error = old && WriteAndSync(backupTemp, oldBytes).empty() ? std::error_code()
+                                                                       : std::make_error_code(std::errc::io_error);
         }
+        if (!error) std::filesystem::rename(backupTemp, BackupPath(path), error);
     }
     std::filesystem::rename(temp, path, error);
     if (error) {

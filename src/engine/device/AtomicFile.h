@@ -1,7 +1,8 @@
 // Crash-safe file replacement for saves and settings.
 //
-// Write() puts the new bytes in "<path>.tmp", flushes them to disk, optionally copies the current
-// file to "<path>.bak" (the last good copy), and then renames the temporary file over the target.
+// Write() puts the new bytes in "<path>.tmp", flushes them to disk, optionally keeps the current
+// file as "<path>.bak" (the last good copy, a hard link to it), and then renames the temporary
+// file over the target.
 // A crash at any point leaves the target either wholly old or wholly new, never half written.
 #pragma once
 

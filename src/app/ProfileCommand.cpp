@@ -1,0 +1,228 @@
+#include "app/ProfileCommand.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/AtomicFile.h"
+#include "game/flow/SaveSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace starlane {
+
+namespace {
+
+struct ProfileOptions {
+    std::string file;
+    bool json = false;
+    std::vector<std::string> assignments;
+};
+
+nlohmann::ordered_json ToJson(const PlayerData& data) {
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document["daysPlayed"] = data.daysPlayed;
+    document["liga"] = data.liga;
+    document["level"] = data.level;
+    document["sublevel"] = data.sublevel;
+    document["killcounter"] = data.killcounter;
+    document["firstLaunch"] = data.firstLaunch;
+    document["adsTrack"] = data.adsTrack;
+    document["analyticsTrack"] = data.analyticsTrack;
+    document["coins"] = data.coins;
+    document["racesPlayed"] = data.racesPlayed;
+    document["playerName"] =
+        data.playerName ? nlohmann::ordered_json(*data.playerName) : nlohmann::ordered_json(nullptr);
+    document["unlockedNaves"] = *data.unlockedNaves;
+    document["currentNave"] = data.currentNave;
+    return document;
+}
+
+std::string Dump(const nlohmann::ordered_json& value, int indent = -1) {
+    return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// One line per member in file order; texts quoted, lists comma-separated.
+void PrintText(const PlayerData& data, std::ostream& out) {
+    const nlohmann::ordered_json document = ToJson(data);
+    for (const auto& [key, value] : document.items()) {
+        out << key << ": ";
+        if (key == "unlockedNaves") {
+            std::string joined;
+            for (const nlohmann::ordered_json& ship : value)
+                joined += (joined.empty() ? "" : ",") + ship.get<std::string>();
+            out << joined << '\n';
+        } else {
+            out << Dump(value) << '\n';
+        }
+    }
+}
+
+[[noreturn]] void Fail() {
+    throw CLI::RuntimeError(1);
+}
+
+std::optional<std::int32_t> ParseInt32(const std::string& text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> ParseBool(const std::string& text) {
+    if (text == "true" || text == "1")
+        return true;
+    if (text == "false" || text == "0")
+        return false;
+    return std::nullopt;
+}
+
+std::vector<std::string> SplitIds(const std::string& text) {
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        ids.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return ids;
+}
+
+// Applies one KEY=VALUE; returns an error text, empty on success.
+std::string Assign(PlayerData& data, const std::string& assignment) {
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string::npos)
+        return "'" + assignment + "' is not KEY=VALUE";
+    const std::string key = assignment.substr(0, equals);
+    const std::string value = assignment.substr(equals + 1);
+    std::int32_t* const ints[] = {&data.daysPlayed,  &data.liga,  &data.level,      &data.sublevel,
+                                  &data.killcounter, &data.coins, &data.racesPlayed};
+    const char* const intNames[] = {"daysPlayed",  "liga",  "level",      "sublevel",
+                                    "killcounter", "coins", "racesPlayed"};
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        if (key != intNames[i])
+            continue;
+        std::optional<std::int32_t> number = ParseInt32(value);
+        if (!number)
+            return key + " takes a whole number from -2147483648 to 2147483647, not '" += value + "'";
+        *ints[i] = *number;
+        return {};
+    }
+    bool* const bools[] = {&data.firstLaunch, &data.adsTrack, &data.analyticsTrack};
+    const char* const boolNames[] = {"firstLaunch", "adsTrack", "analyticsTrack"};
+    for (std::size_t i = 0; i < std::size(bools); ++i) {
+        if (key != boolNames[i])
+            continue;
+        std::optional<bool> flag = ParseBool(value);
+        if (!flag)
+            return key + " takes true or false, not '" += value + "'";
+        *bools[i] = *flag;
+        return {};
+    }
+    if (key == "playerName") {
+        data.playerName = value;
+        return {};
+    }
+    if (key == "currentNave") {
+        if (value.empty())
+            return "currentNave takes a ship id";
+        data.currentNave = value;
+        return {};
+    }
+    if (key == "unlockedNaves") {
+        std::vector<std::string> ids = SplitIds(value);
+        for (const std::string& id : ids) {
+            if (id.empty())
+                return "unlockedNaves takes comma-separated ship ids, not '" + value + "'";
+        }
+        data.unlockedNaves = std::make_shared<std::vector<std::string>>(std::move(ids));
+        return {};
+    }
+    return "unknown member '" + key +
+           "'; the members are daysPlayed, liga, level, sublevel, killcounter, firstLaunch, adsTrack, "
+           "analyticsTrack, coins, racesPlayed, playerName, unlockedNaves, currentNave";
+}
+
+void Show(const ProfileOptions& options, const std::filesystem::path& savePath, std::ostream& out,
+          std::ostream& err) {
+    const std::filesystem::path path = options.file.empty() ? savePath : std::filesystem::path(options.file);
+    std::string error;
+    std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(path, &error);
+    if (!bytes) {
+        err << "profile show: no save file: " << error << '\n';
+        Fail();
+    }
+    SaveSystem::Decoded decoded = SaveSystem::Decode(*bytes);
+    if (decoded.status == SaveSystem::DecodeStatus::Damaged) {
+        err << "profile show: " << path.string() << " is damaged: " << decoded.error << '\n';
+        Fail();
+    }
+    if (decoded.status == SaveSystem::DecodeStatus::NotAProfile) {
+        err << "profile show: " << path.string() << " holds no profile: " << decoded.error << '\n';
+        Fail();
+    }
+    if (options.json) {
+        out << Dump(ToJson(*decoded.data), 2) << '\n';
+    } else {
+        PrintText(*decoded.data, out);
+    }
+}
+
+}  // namespace
+
+void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path()>& dataFolder,
+                       std::ostream& out, std::ostream& err) {
+    auto options = std::make_shared<ProfileOptions>();
+    CLI::App* profile = app.add_subcommand("profile", "Read, reset or edit the save file of the data folder");
+    profile->require_subcommand(1);
+
+    CLI::App* show = profile->add_subcommand("show", "Print the profile of the save file");
+    show->add_option("--file", options->file, "Read this file instead of the data folder's save.dat");
+    show->add_flag("--json", options->json, "Print JSON");
+    show->callback([options, dataFolder, &out, &err] {
+        Show(*options, dataFolder() / SaveSystem::SaveFileName, out, err);
+    });
+
+    CLI::App* reset =
+        profile->add_subcommand("reset", "Write a fresh profile (the old file becomes save.dat.bak)");
+    reset->callback([dataFolder, &out, &err] {
+        Log log;
+        const std::filesystem::path folder = dataFolder();
+        SaveSystem saves(folder, log);
+        if (!saves.Save(PlayerData())) {
+            err << "profile reset: cannot write " << saves.SavePath().string() << '\n';
+            Fail();
+        }
+        out << "wrote a fresh profile to " << saves.SavePath().string() << '\n';
+    });
+
+    CLI::App* set = profile->add_subcommand("set", "Change members of the profile by name and save");
+    set->add_option("assignments", options->assignments,
+                    "KEY=VALUE, e.g. coins=500 unlockedNaves=nave0,nave3")
+        ->required();
+    set->callback([options, dataFolder, &out, &err] {
+        Log log;
+        SaveSystem saves(dataFolder(), log);
+        PlayerData data = saves.LoadPlayer().value_or(PlayerData());
+        for (const std::string& assignment : options->assignments) {
+            if (std::string error = Assign(data, assignment); !error.empty()) {
+                err << "profile set: " << error << "; nothing was written\n";
+                Fail();
+            }
+        }
+        if (!saves.Save(data)) {
+            err << "profile set: cannot write " << saves.SavePath().string() << '\n';
+            Fail();
+        }
+        PrintText(data, out);
+    });
+}
+
+}  // namespace starlane

@@ -1,0 +1,19 @@
+// Ready-made particle settings for the effects a space race needs. Start from one and adjust.
+#pragma once
+
+#include "engine/render/ParticleSettings.h"
+
+namespace starlane::ParticlePresets {
+
+/// Continuous exhaust flame; point the emitter's +z backward from the engine.
+ParticleSettings Boost();
+/// One-shot fireball and debris, about 6 units across.
+ParticleSettings Explosion();
+/// One-shot sparkle burst when a pickup is taken.
+ParticleSettings Pickup();
+/// Continuous sparks scraping off a wall; point +z away from the wall.
+ParticleSettings DragSparks();
+/// One-shot confetti shower in several colours.
+ParticleSettings Celebration();
+
+}  // namespace starlane::ParticlePresets

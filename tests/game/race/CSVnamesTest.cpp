@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+#include "game/race/CSVnames.h"
+
+namespace starlane {
+namespace {
+
+WorldSettings Quiet() {
+    WorldSettings settings;
+    settings.logToStderr = false;
+    return settings;
+}
+
+TEST(CSVnames, SkipsTheHeaderAndWhatFollowsTheLastLineBreak) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    };
+    for (const Case& c : {Case{"names\nAnna,Ben\nCarl\n", {"Anna", "Ben", "Carl"}},
+                          Case{"names\nAnna,Ben\nCarl", {"Anna", "Ben"}},
+                          Case{"names\n a,,b \n\n", {" a", "", "b ", ""}},
+                          Case{"only a header", {}}}) {
+        World world(Quiet());
+        CSVnames& pool = world.CreateObject("names").AddComponent<CSVnames>();
+        pool.csvFile = c.text;
+        EXPECT_EQ(*pool.generateNamesList(), c.names) << c.text;
+    }
+}
+
+TEST(CSVnames, ASecondCopyDestroysItselfAndLeavesThePool) {
+    World world(Quiet());
+    world.Scenes().Register(0, "level", [](World& w) {
+        CSVnames& pool = w.CreateObject("names").AddComponent<CSVnames>();
+        pool.csvFile = "names\nAnna,Ben\nCarl\n";
+    });
+    world.LoadScene(0);
+    world.Frame();
+    CSVnames* first = CSVnames::Instance(world);
+    ASSERT_NE(first, nullptr);
+    first->namesList->pop_back();  // a race drew "Carl"
+    world.LoadScene(0);
+    world.Frame();
+    EXPECT_EQ(CSVnames::Instance(world), first);
+    EXPECT_EQ(world.FindObjectsOfType<CSVnames>().size(), 1u);
+    EXPECT_EQ(*first->namesList, (std::vector<std::string>{"Anna", "Ben"}));
+}
+
+}  // namespace
+}  // namespace starlane
