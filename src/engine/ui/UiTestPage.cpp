@@ -96,7 +96,8 @@ UiTestPage BuildUiTestPage(World& world) {
     // A radial timer beside the buttons.
     RectTransform& radialRect =
         Place(world, "RadialTimer", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
-    RectTransform& dial = Place(world, "RadialTrack", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
+    RectTransform& dial =
+        Place(world, "RadialTrack", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
     Image& dialImage = dial.GetGameObject().AddComponent<Image>("circle");
     dialImage.SetColor(Color::FromBytes(10, 12, 30));
     dialImage.SetRaycastTarget(false);
