@@ -15,12 +15,13 @@ SpriteShape Paint(int border, const std::function<float(float x, float y)>& cove
     SpriteShape shape;
     shape.size = Size;
     shape.border = border;
-    shape.rgba.resize(static_cast<std::size_t>(Size * Size * 4));
+    shape.rgba.resize(static_cast<std::size_t>(Size) * Size * 4);
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
             const float alpha =
                 std::clamp(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
-            std::uint8_t* pixel = &shape.rgba[static_cast<std::size_t>((y * Size + x) * 4)];
+            std::uint8_t* pixel =
+                &shape.rgba[(static_cast<std::size_t>(y) * Size + static_cast<std::size_t>(x)) * 4];
             pixel[0] = pixel[1] = pixel[2] = 255;
             pixel[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
         }

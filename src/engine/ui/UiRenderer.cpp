@@ -83,6 +83,11 @@ Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) {
     return a + (b - a) * t;
 }
 
+// GL takes attribute offsets as pointers.
+const void* ByteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(Log& owner) : log(owner) {
@@ -122,14 +127,11 @@ bool UiRenderer::Initialise() {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, r)));
     glBindVertexArray(0);
 
     const std::uint8_t opaque[4] = {255, 255, 255, 255};
@@ -349,7 +351,9 @@ void UiRenderer::DrawText(const DrawCommand& command, Vec2 scale) {
         return;
     const Vec2 size(static_cast<float>(entry->texture.width), static_cast<float>(entry->texture.height));
     const int anchor = static_cast<int>(command.alignment);
-    const Vec2 along(static_cast<float>(anchor % 3) * 0.5f, 1.0f - static_cast<float>(anchor / 3) * 0.5f);
+    const int column = anchor % 3;  // left, centre, right
+    const int row = anchor / 3;     // upper, middle, lower
+    const Vec2 along(static_cast<float>(column) * 0.5f, 1.0f - static_cast<float>(row) * 0.5f);
     Vec2 corner = Lerp(low, high - size, along);
     corner = glm::round(corner);  // whole pixels keep the glyphs sharp
     Quad(entry->texture, corner, corner + size, Vec2(0.0f), Vec2(1.0f), command.color);
