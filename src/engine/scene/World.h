@@ -174,6 +174,7 @@ private:
     void RunStartQueue();
     void RunHookPass(std::vector<Component*>& list, Hook hook);
     void FixedStep();
+    void ForEachSystem(const std::function<void(WorldSystem&)>& call);
     void RemoveDestroyed();
     void RemoveNow(GameObject& object);
     void CompactLists();
