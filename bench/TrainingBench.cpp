@@ -86,5 +86,30 @@ void BM_OpponentDecision(benchmark::State& state) {
 }
 BENCHMARK(BM_OpponentDecision);
 
+// The shipped policy's inference alone, on one observation of the training track.
+void BM_OpponentInference(benchmark::State& state) {
+    std::optional<LevelData> level = TrainingLevel(state);
+    if (!level) return;
+    WorldSettings worldSettings;
+    worldSettings.logToStderr = false;
+    World world(worldSettings);
+    std::vector<Ref<SpaceAgent>> ships = TrainingTrack::Build(world, *level);
+    std::shared_ptr<const Policy> policy =
+        ShipTemplates::MakeOpponent(world).GetComponent<BehaviourParameters>()->GetPolicy();
+    if (ships.empty() || !policy) {
+        state.SkipWithError("no training track or no shipped policy");
+        return;
+    }
+    VectorSensor sensor;
+    ships.front()->Observe(sensor);
+    std::vector<int> choices(2);
+    PolicyWorkspace workspace;
+    for (auto _ : state) {
+        policy->Decide(sensor.Values(), choices, workspace);
+        benchmark::DoNotOptimize(choices.data());
+    }
+}
+BENCHMARK(BM_OpponentInference);
+
 }  // namespace
 }  // namespace starlane
