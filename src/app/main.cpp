@@ -6,6 +6,7 @@
 #include "app/PlayCommand.h"
 #include "app/ProfileCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/TrainCommand.h"
 
 int main(int argc, char** argv) {
     starlane::AppOptions options;
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     starlane::AddPlayCommand(app, options);
     starlane::AddFlyCommand(app, options);
     starlane::AddScreenshotCommand(app, options);
+    starlane::AddTrainCommand(app, options);
     starlane::AddProfileCommand(app, [&options] { return options.DataFolder(); });
     CLI11_PARSE(app, argc, argv);
     return 0;
