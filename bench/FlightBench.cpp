@@ -4,7 +4,11 @@
 
 #include <chrono>
 
+#include "engine/agents/Academy.h"
 #include "engine/agents/BehaviourParameters.h"
+#include "engine/agents/AgentRandom.h"
+#include "engine/agents/Policy.h"
+#include "engine/agents/PolicyLayout.h"
 #include "engine/scene/World.h"
 #include "game/content/ShipTemplates.h"
 #include "game/content/TrackScene.h"
@@ -61,6 +65,45 @@ void BM_SixShipsFixedStep(benchmark::State& state) {
     state.counters["us_per_ship_step"] = nanoseconds / static_cast<double>(steps) / 1000.0 / static_cast<double>(ships.size());
 }
 BENCHMARK(BM_SixShipsFixedStep)->Unit(benchmark::kMicrosecond);
+
+// One academy step of five opponents on the first track: each observes 55 floats (13 sphere
+// casts of 250 units among the track's walls, gates and rocks), one batch decision with a 32-32
+// policy, then each acts. The physics step is not included.
+void BM_FiveOpponentsDecisionStep(benchmark::State& state) {
+    std::string error;
+    std::optional<LevelData> level = LevelData::Load(std::string(STARLANE_ASSETS_DIR) + "/levels/level1.json", error);
+    if (!level) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    WorldSettings settings;
+    settings.logToStderr = false;
+    World world(settings);
+    TrackScene scene;
+    world.Scenes().Register(SceneIndex::OfLevel(1), "level", [&](World& w) { scene = TrackScene::Build(w, *level); });
+    world.LoadScene(SceneIndex::OfLevel(1));
+    world.Frame();
+    GameObject& shipTemplate = ShipTemplates::MakeOpponent(world);
+    auto policy = std::make_shared<Policy>(PolicyLayout::Dense(ShipTemplates::ObservationCount, {32, 32}, Activation::Tanh, {3, 3}));
+    AgentRandom random(7);
+    policy->Initialise(random);
+    shipTemplate.GetComponent<BehaviourParameters>()->SetPolicy(policy);
+    for (int i = 0; i < 5; ++i) {
+        GameObject& ship = world.Instantiate(shipTemplate, scene.area->startPositions[static_cast<std::size_t>(i)]->Position(),
+                                             Math::Identity(), &scene.area->GetTransform());
+        ship.GetComponent<SpaceAgent>()->ThawAgent();
+    }
+    world.Frame(Time::FixedStepSeconds);
+    Academy& academy = world.GetSystem<Academy>();
+    double nanoseconds = 0.0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        academy.FixedStep();
+        nanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters["us_per_step"] = nanoseconds / static_cast<double>(state.iterations()) / 1000.0;
+}
+BENCHMARK(BM_FiveOpponentsDecisionStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace starlane

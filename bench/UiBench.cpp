@@ -2,16 +2,22 @@
 // page and on a larger grid of cards inside a scroll view.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTestPage.h"
 
@@ -108,6 +114,31 @@ void BM_FrameWhileDragging(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWhileDragging)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Milliseconds to draw the test page's UI with GL (llvmpipe on machines without a GPU), text
+// textures cached as in a steady frame; glFinish makes the time include the GPU's work.
+void BM_UiRendererTestPage(benchmark::State& state) {
+    Log log;
+    log.SetEchoToStderr(false);
+    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(540, 960, log);
+    if (!context) {
+        state.SkipWithError("no GL ES 3.0 context");
+        return;
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::Create(log);
+    std::unique_ptr<ui::UiRenderer> uiRenderer = ui::UiRenderer::Create(log);
+    World world(Quiet());
+    world.GetSystem<Screen>().SetSize(540, 960);
+    ui::BuildUiTestPage(world);
+    const std::vector<ui::DrawCommand> list = world.GetSystem<ui::UiSystem>().BuildDrawList();
+    uiRenderer->Draw(list, Vec2(540.0f, 960.0f), context->Target());
+    for (auto _ : state) {
+        uiRenderer->Draw(list, Vec2(540.0f, 960.0f), context->Target());
+        renderer->Finish();
+    }
+    state.counters["draw_calls"] = uiRenderer->LastDrawCalls();
+}
+BENCHMARK(BM_UiRendererTestPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace starlane

@@ -16,6 +16,7 @@ struct FlySettings {
     std::string steer = "follow";
     std::string policyFile = std::string(STARLANE_ASSETS_DIR) + "/policy/opponent.policy";
     bool json = false;
+    int ships = 1;
 };
 }  // namespace
 
@@ -23,12 +24,14 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
     auto settings = std::make_shared<FlySettings>();
     CLI::App* fly = app.add_subcommand(
         "fly", "Flies one ship alone on a track until it passes the finish or 120 s of game time pass, headless; "
-               "prints the checkpoints counted with their times, the boosts taken and the finish time");
+               "prints the checkpoints counted with their times, the boosts taken, the finish time, wall hits and resets");
     fly->add_flag("--headless", settings->headless, "Without a window (the only mode of this command)");
     fly->add_option("--level-file", settings->levelFile, "Level file to fly")->check(CLI::ExistingFile);
     fly->add_option("--steer", settings->steer, "none: no input; follow: steer toward the next checkpoint; policy")
         ->check(CLI::IsMember({"none", "follow", "policy"}));
     fly->add_option("--policy", settings->policyFile, "Model file for --steer policy");
+    fly->add_option("--ships", settings->ships, "Ships flying together, one per start position from the first")
+        ->check(CLI::PositiveNumber);
     fly->add_flag("--json", settings->json, "One JSON object instead of text");
     fly->callback([settings, &options] {
         std::string error;
@@ -40,7 +43,7 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
         Steering steering = settings->steer == "none"     ? Steering::None
                             : settings->steer == "policy" ? Steering::Policy
                                                           : Steering::Follow;
-        SoloFlightReport report = SoloFlight::Run(world, *level, steering, settings->policyFile, error);
+        SoloFlightReport report = SoloFlight::Run(world, *level, steering, settings->policyFile, error, settings->ships);
         if (!error.empty()) throw CLI::RuntimeError("fly: " + error, 1);
         const double speedup = report.wallSeconds > 0.0 ? report.seconds / report.wallSeconds : 0.0;
         if (settings->json) {
@@ -54,6 +57,17 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
             out["gameSecondsPerWallSecond"] = speedup;
             out["boosts"] = report.boosts;
             out["distance"] = report.distance;
+            out["wallHits"] = report.wallHits;
+            out["resets"] = report.resets;
+            nlohmann::json ships = nlohmann::json::array();
+            for (const SoloFlightReport::Ship& ship : report.ships) {
+                ships.push_back({{"finished", ship.finished},
+                                 {"finishSeconds", ship.finished ? nlohmann::json(ship.seconds) : nlohmann::json(nullptr)},
+                                 {"distance", ship.distance},
+                                 {"wallHits", ship.wallHits},
+                                 {"resets", ship.resets}});
+            }
+            out["ships"] = ships;
             nlohmann::json checkpoints = nlohmann::json::array();
             for (const SoloFlightReport::Checkpoint& c : report.checkpoints) {
                 checkpoints.push_back({{"next", c.index}, {"seconds", c.seconds}});
@@ -71,6 +85,15 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
             std::printf("finished in %.2f s\n", report.seconds);
         } else {
             std::printf("not finished after %.2f s (%.0f units flown)\n", report.seconds, report.distance);
+        }
+        std::printf("wall hits: %d, resets: %d\n", report.wallHits, report.resets);
+        if (report.ships.size() > 1) {
+            for (std::size_t i = 0; i < report.ships.size(); ++i) {
+                const SoloFlightReport::Ship& ship = report.ships[i];
+                std::printf("  ship %zu: %s %.2f s, %.0f units, wall hits %d, resets %d\n", i,
+                            ship.finished ? "finished in" : "not finished after", ship.seconds, ship.distance,
+                            ship.wallHits, ship.resets);
+            }
         }
         std::printf("%.0f game seconds per wall second\n", speedup);
     });

@@ -10,6 +10,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/device/Application.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/UiDrawSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/content/GameScenes.h"
 #include "game/core/SceneIndex.h"
 
@@ -44,23 +50,34 @@ int RunWindow(World& world, const PlaySettings& settings) {
         return 1;
     }
     std::unique_ptr<Renderer> renderer = Renderer::Create(world.GetLog());
-    if (!renderer) return 1;
+    std::unique_ptr<ui::UiRenderer> uiRenderer = ui::UiRenderer::Create(world.GetLog());
+    if (!renderer || !uiRenderer) return 1;
+    auto target = [&window] { return window->Target(); };
     RenderSystem& rendering = world.GetSystem<RenderSystem>();
-    rendering.SetOutput(*renderer, [&window] { return window->Target(); });
-    bool quit = false;
+    ui::UiDrawSystem& uiDrawing = world.GetSystem<ui::UiDrawSystem>();
+    rendering.SetOutput(*renderer, target);
+    uiDrawing.SetOutput(*uiRenderer, target);
+    world.GetSystem<AudioSystem>().OpenDevice();
+    Input& input = world.GetSystem<Input>();
+    Screen& screen = world.GetSystem<Screen>();
+    Application& application = world.GetSystem<Application>();
     auto last = std::chrono::steady_clock::now();
-    while (!quit && !window->CloseRequested()) {
+    while (!window->CloseRequested() && !application.QuitRequested()) {
         window->PumpEvents([&](const SDL_Event& event) {
-            if (event.type != SDL_KEYDOWN) return;
-            if (event.key.keysym.sym == SDLK_ESCAPE) quit = true;
-            rendering.Overlay().HandleKey(event.key.keysym.sym);
+            input.HandleSdlEvent(event);
+            if (event.type == SDL_KEYDOWN) rendering.Overlay().HandleKey(event.key.keysym.sym);
         });
+        screen.SetSize(window->Target().width, window->Target().height);
+        screen.SetPixelsPerPoint(window->PixelScale());
         auto now = std::chrono::steady_clock::now();
         double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
         world.Frame(seconds);
+        // Escape is the back key; until the menus handle it, it leaves the game.
+        if (input.GetKeyDown(KeyCode::Escape)) break;
         window->Present();
     }
+    uiDrawing.ClearOutput();
     rendering.ClearOutput();
     return 0;
 }

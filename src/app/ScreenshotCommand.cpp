@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/render/Screenshot.h"
+#include "engine/ui/UiScreenshot.h"
+#include "engine/ui/UiTestPage.h"
 #include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
 #include "game/core/SceneIndex.h"
@@ -16,6 +18,7 @@ struct ScreenshotSettings {
     int scene = SceneIndex::OfLevel(1);
     std::string size = "540x960";
     int frames = 30;
+    bool uiTestPage = false;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -38,6 +41,7 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
     command->add_option("--scene", settings->scene, "Build index of the scene (level L is L + 1)");
     command->add_option("--size", settings->size, "Picture size WxH in pixels");
     command->add_option("--frames", settings->frames, "Frames run before the picture")->check(CLI::NonNegativeNumber);
+    command->add_flag("--ui-test-page", settings->uiTestPage, "The UI toolkit's test page instead of a scene");
     command->callback([settings, &options] {
         ScreenshotOptions shot;
         if (!ParseSize(settings->size, shot.width, shot.height)) {
@@ -49,14 +53,19 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
         WorldSettings worldSettings = options.MakeWorldSettings();
         worldSettings.stderrLevel = LogLevel::Warning;
         World world(worldSettings);
-        GameScenes::Register(world);
-        if (!world.Scenes().HasScene(settings->scene)) {
-            throw CLI::RuntimeError("screenshot: no scene with build index " + std::to_string(settings->scene), 1);
+        if (settings->uiTestPage) {
+            ui::BuildUiTestPage(world);
+        } else {
+            GameScenes::Register(world);
+            if (!world.Scenes().HasScene(settings->scene)) {
+                throw CLI::RuntimeError("screenshot: no scene with build index " + std::to_string(settings->scene), 1);
+            }
+            world.LoadScene(settings->scene);
         }
-        world.LoadScene(settings->scene);
-        if (!RenderWorldScreenshot(world, shot, world.GetLog())) throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
-        std::printf("wrote %s (%dx%d, scene %d after %d frames)\n", shot.output.string().c_str(), shot.width, shot.height,
-                    settings->scene, settings->frames);
+        if (!ui::RenderUiScreenshot(world, shot, world.GetLog())) throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
+        const std::string what = settings->uiTestPage ? std::string("the UI test page") : "scene " + std::to_string(settings->scene);
+        std::printf("wrote %s (%dx%d, %s after %d frames)\n", shot.output.string().c_str(), shot.width, shot.height,
+                    what.c_str(), settings->frames);
     });
 }
 

@@ -11,9 +11,9 @@
 #include <deque>
 #include <functional>
 
-#include "engine/scene/WorldSystem.h"
+#include <SDL2/SDL_gamecontroller.h>
 
-struct _SDL_GameController;
+#include "engine/scene/WorldSystem.h"
 
 namespace starlane {
 
@@ -63,7 +63,7 @@ private:
     bool enabled = true;
     std::deque<HapticRecord> history;
     Output output;
-    _SDL_GameController* controller = nullptr;
+    SDL_GameController* controller = nullptr;
 };
 
 }  // namespace starlane

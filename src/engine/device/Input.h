@@ -60,6 +60,7 @@ public:
     int TouchCount() const { return static_cast<int>(touches.size()); }
     /// The touch at an index in [0, TouchCount()), in the order the fingers went down.
     const Touch& GetTouch(int index) const;
+    /// Every touch of this frame, in the same order.
     const std::vector<Touch>& Touches() const { return touches; }
 
     // Mouse.
@@ -69,8 +70,11 @@ public:
     bool MouseHeld() const { return mouseHeld; }
 
     // Keys.
+    /// Whether the key is held now.
     bool GetKey(KeyCode key) const;
+    /// Whether the key went down during this frame.
     bool GetKeyDown(KeyCode key) const;
+    /// Whether the key went up during this frame.
     bool GetKeyUp(KeyCode key) const;
     /// Whether any key went down this frame.
     bool AnyKeyDown() const { return anyKeyDown; }

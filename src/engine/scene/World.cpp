@@ -220,11 +220,20 @@ void World::RunHookPass(std::vector<Component*>& list, Hook hook) {
     }
 }
 
+void World::ForEachSystem(const std::function<void(WorldSystem&)>& call) {
+    // A snapshot: a system made during the pass joins from the next pass, and inserting it in
+    // order cannot make another system run twice or be skipped.
+    std::vector<WorldSystem*> snapshot;
+    snapshot.reserve(systems.size());
+    for (const std::unique_ptr<WorldSystem>& system : systems) snapshot.push_back(system.get());
+    for (WorldSystem* system : snapshot) call(*system);
+}
+
 void World::FixedStep() {
     time.inFixedStep = true;
     RunStartQueue();
     RunHookPass(fixedUpdateList, Hook::FixedUpdate);
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep();
+    ForEachSystem([](WorldSystem& system) { system.FixedStep(); });
     routines.ResumeFixedStepWaits();
     time.inFixedStep = false;
 }
@@ -243,13 +252,13 @@ void World::Frame(double unscaledSeconds) {
         FixedStep();
     }
 
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeUpdate();
+    ForEachSystem([](WorldSystem& system) { system.BeforeUpdate(); });
     RunStartQueue();
     RunHookPass(updateList, Hook::Update);
     routines.ResumeFrameWaits();
     RunStartQueue();
     RunHookPass(lateUpdateList, Hook::LateUpdate);
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Draw();
+    ForEachSystem([](WorldSystem& system) { system.Draw(); });
     routines.ResumeEndOfFrameWaits();
 
     if (!delayedDestroys.empty()) {
@@ -391,7 +400,7 @@ void World::DoLoadScene(int buildIndex) {
     }
     RemoveDestroyed();
     delayedDestroys.clear();
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneUnloaded();
+    ForEachSystem([](WorldSystem& system) { system.OnSceneUnloaded(); });
     scenes.activeIndex = buildIndex;
     scenes.scenes[static_cast<std::size_t>(buildIndex)].builder(*this);
 }

@@ -174,6 +174,7 @@ private:
     void RunStartQueue();
     void RunHookPass(std::vector<Component*>& list, Hook hook);
     void FixedStep();
+    void ForEachSystem(const std::function<void(WorldSystem&)>& call);
     void RemoveDestroyed();
     void RemoveNow(GameObject& object);
     void CompactLists();
@@ -201,7 +202,6 @@ private:
         double at;
     };
     std::vector<DelayedDestroy> delayedDestroys;
-    bool listsNeedCompaction = false;
     bool inFrame = false;
     std::uint64_t transformChanges = 0;
 

@@ -107,7 +107,7 @@ void InputField::OnUpdateSelected(const Input& input) {
         Deselect();
 }
 
-void InputField::SetText(std::string value) {
+void InputField::SetText(const std::string& value) {
     text = CutToLimit(value, characterLimit);
     Show();
 }

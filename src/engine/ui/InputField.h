@@ -28,7 +28,7 @@ public:
 
     const std::string& GetText() const { return text; }
     /// Replaces the text (cut to the limit); no listener is called.
-    void SetText(std::string value);
+    void SetText(const std::string& value);
     /// Most characters the field takes; 0: no limit.
     int GetCharacterLimit() const { return characterLimit; }
     void SetCharacterLimit(int limit);

@@ -39,9 +39,13 @@ public:
     RectTransform* GetViewport() const;
     void SetViewport(RectTransform* rect) { viewport = rect; }
 
+    /// Whether drags move the content sideways.
     bool horizontal = true;
+    /// Whether drags move the content up and down.
     bool vertical = true;
+    /// How far the content may go (see the top of this file).
     MovementType movementType = MovementType::Clamped;
+    /// Whether the content glides on after a drag.
     bool inertia = true;
     /// Part of the velocity left after one second of gliding, in [0, 1).
     float decelerationRate = 0.135f;
@@ -54,6 +58,7 @@ public:
     /// Whether a drag is under way.
     bool IsDragging() const { return dragging; }
 
+    /// Listeners of a drag's begin, of each of its moves, and of its end.
     UiEvent<const PointerEventData&>& OnBeginDragEvent() { return onBeginDrag; }
     UiEvent<const PointerEventData&>& OnDragEvent() { return onDrag; }
     UiEvent<const PointerEventData&>& OnEndDragEvent() { return onEndDrag; }

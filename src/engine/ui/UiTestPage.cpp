@@ -96,6 +96,12 @@ UiTestPage BuildUiTestPage(World& world) {
     // A radial timer beside the buttons.
     RectTransform& radialRect =
         Place(world, "RadialTimer", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
+    RectTransform& dial =
+        Place(world, "RadialTrack", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
+    Image& dialImage = dial.GetGameObject().AddComponent<Image>("circle");
+    dialImage.SetColor(Color::FromBytes(10, 12, 30));
+    dialImage.SetRaycastTarget(false);
+    dial.GetTransform().SetSiblingIndex(radialRect.GetTransform().GetSiblingIndex());  // behind the fill
     Image& radial = radialRect.GetGameObject().AddComponent<Image>("circle");
     radial.SetColor(Color::FromBytes(255, 200, 40));
     radial.MakeFilled(FillMethod::Radial360, 2);
@@ -134,6 +140,7 @@ UiTestPage BuildUiTestPage(World& world) {
     InputField& field = fieldRect.GetGameObject().AddComponent<InputField>();
     Text& fieldText = Label(world, fieldRect, "", 48.0f, Color::Black());
     fieldText.SetAlignment(TextAnchor::MiddleLeft);
+    fieldText.GetComponent<RectTransform>()->SetSizeDelta(Vec2(-40.0f, 0.0f));  // a margin each side
     field.SetTextComponent(&fieldText);
     field.SetCharacterLimit(16);
     field.SetText("Your Name");

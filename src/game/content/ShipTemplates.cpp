@@ -16,7 +16,11 @@
 
 namespace starlane {
 
-GameObject& ShipTemplates::MakeOpponent(World& world) {
+std::filesystem::path ShipTemplates::DefaultPolicyFile() {
+    return std::filesystem::path(STARLANE_ASSETS_DIR) / "policy" / "opponent.policy";
+}
+
+GameObject& ShipTemplates::MakeOpponent(World& world, const std::filesystem::path& policyFile) {
     GameObject& ship = world.CreateTemplate("Opponent");
     ship.SetTag(Tags::Agent);
     Rigidbody& body = ship.AddComponent<Rigidbody>();
@@ -38,6 +42,10 @@ GameObject& ShipTemplates::MakeOpponent(World& world) {
     behaviour.behaviourName = "SpaceAgent";
     behaviour.vectorObservationSize = ObservationCount;
     behaviour.actionSpec.discreteBranches = {3, 3};
+    if (!policyFile.empty()) {
+        const std::string error = behaviour.LoadPolicy(policyFile);
+        if (!error.empty()) world.GetLog().Error("opponents fly without a policy: " + error);
+    }
     ship.AddComponent<DecisionRequester>();
     ship.AddComponent<RayPerceptionSensor>();
 

@@ -5,6 +5,7 @@
 // (terminal speed = thrust / (mass x drag)); gravity is off, since ships hold their height.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,11 +24,15 @@ struct ShipTemplates {
     /// Observations and branches of an opponent's behaviour.
     static constexpr int ObservationCount = 55;
 
+    /// The trained policy every opponent flies with (assets/policy/opponent.policy).
+    static std::filesystem::path DefaultPolicyFile();
+
     /// The body of an opponent ship ("agent"): rigid body, box collider, trail, explosion and
-    /// fever children, the flight model, its behaviour (55 observations, two branches of three;
-    /// no policy yet), a decision every step and the ray sensor. Its meshObject is left for
-    /// whoever places the ship.
-    static GameObject& MakeOpponent(World& world);
+    /// fever children, the flight model, its behaviour (55 observations, two branches of three)
+    /// with the policy read from `policyFile`, a decision every step and the ray sensor. An empty
+    /// path loads no policy (training sets its own); a missing or refused file is logged as an
+    /// error and the ship flies without a policy. Its meshObject is left for whoever places it.
+    static GameObject& MakeOpponent(World& world, const std::filesystem::path& policyFile = DefaultPolicyFile());
     /// One template per ship model, every silhouette in every colour scheme.
     static std::vector<Ref<GameObject>> MakeModels(World& world);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/agents/BehaviourParameters.h"
 #include "engine/agents/RayPerceptionSensor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -64,7 +65,12 @@ void SpaceAgent::InitialiseAgent() {
         trail->Clear();
         trail->SetEmitting(false);
     }
-    if (CompareTag(Tags::Agent)) rayPerception = GetComponent<RayPerceptionSensor>();
+    if (CompareTag(Tags::Agent)) {
+        rayPerception = GetComponent<RayPerceptionSensor>();
+    } else if (BehaviourParameters* behaviour = GetComponent<BehaviourParameters>()) {
+        // Only opponents fly the policy, even when a ship was made from the opponent template.
+        behaviour->behaviourType = BehaviourType::HeuristicOnly;
+    }
 
     SetMaxStep(Training() ? TrainingMaxSteps : 0);
     if (Training() && CompareTag(Tags::Player)) {
@@ -294,6 +300,7 @@ void SpaceAgent::ThawAgent() {
 }
 
 void SpaceAgent::ResetShip() {
+    ++resetCount;
     GetTransform().SetRotation(Math::Identity());
     if (rigidbody) {
         rigidbody->SetRotation(Math::Identity());

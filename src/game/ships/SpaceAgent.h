@@ -115,6 +115,8 @@ public:
     /// Steering used when the ship flies without a policy (tools, test flights); writes the two
     /// action values. Unset: no input.
     std::function<void(SpaceAgent&, std::span<float>)> heuristicSteering;
+    /// Times the reset hook ran (penalties, timeouts and laps in training; 0 in play).
+    int resetCount = 0;
 
     // Agent hooks.
     void InitialiseAgent() override;
@@ -153,7 +155,7 @@ public:
     void FreezeAgent();
     /// Releases a frozen ship: body awake with only its rotation locked.
     void ThawAgent();
-    /// The reset hook: level, still, trail off, placed again by the track.
+    /// The reset hook: level, still, trail off, placed again by the track; counts in resetCount.
     void ResetShip();
     /// The races the player has played, for the handicap (0 until there is a race controller).
     int RacesPlayed() const;

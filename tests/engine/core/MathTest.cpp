@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Math.h"
 
 namespace starlane {
@@ -9,6 +11,10 @@ struct EulerCase {
     Vec3 set;       // degrees given
     Vec3 readBack;  // what EulerAngles gives
 };
+
+void PrintTo(const EulerCase& c, std::ostream* out) {
+    *out << "(" << c.set.x << ", " << c.set.y << ", " << c.set.z << ")";
+}
 
 class EulerTable : public ::testing::TestWithParam<EulerCase> {};
 

@@ -11,15 +11,10 @@
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/TrailEffect.h"
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
-
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
 
 // A world drawn offscreen, with a camera at the origin looking along +z and a black sky.
 class RenderSystemTest : public OffscreenFixture {
@@ -48,7 +43,7 @@ protected:
     }
     glm::u8vec4 CentrePixel() const { return ReadPixels(context->Target()).At(Width / 2, Height / 2); }
 
-    World world{Quiet()};
+    World world{testing::QuietSettings()};
     RenderSystem* system = nullptr;
     GameObject* cameraObject = nullptr;
     std::shared_ptr<const MeshData> boxMesh = ShareMesh(MeshBuilder::Box(glm::vec3(1.0f)));
@@ -147,7 +142,7 @@ TEST_F(RenderSystemTest, ParticleAndTrailComponentsShowAndFollowTheirObject) {
 }
 
 TEST(RenderSystemHeadless, EffectsRunTheSameWithoutARenderer) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& object = world.CreateObject("boost");
     ParticleEffect& boost = object.AddComponent<ParticleEffect>(ParticlePresets::Boost());
     object.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Box(glm::vec3(1.0f))), Material{});
@@ -163,7 +158,7 @@ TEST(RenderSystemHeadless, EffectsRunTheSameWithoutARenderer) {
 
 TEST(RenderSystemHeadless, SameSceneGivesTheSameParticles) {
     const auto run = [] {
-        World world(Quiet());
+        World world(testing::QuietSettings());
         ParticleEffect& a = world.CreateObject("a").AddComponent<ParticleEffect>(ParticlePresets::Explosion());
         ParticleEffect& b = world.CreateObject("b").AddComponent<ParticleEffect>(ParticlePresets::Explosion());
         world.RunFrames(5);
@@ -176,7 +171,7 @@ TEST(RenderSystemHeadless, SameSceneGivesTheSameParticles) {
 }
 
 TEST(RenderSystemHeadless, ATemplateEffectPlaysWhenCopied) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& burst = world.CreateTemplate("burst");
     burst.AddComponent<ParticleEffect>(ParticlePresets::Pickup());
     ParticleEffect* copy = world.Instantiate(burst).GetComponent<ParticleEffect>();

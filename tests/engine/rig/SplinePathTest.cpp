@@ -2,15 +2,10 @@
 
 #include "engine/rig/SplinePath.h"
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
-
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
 
 SplinePath& MakePath(World& world, std::vector<Vec3> points, bool looped) {
     SplinePath& path = world.CreateObject("path").AddComponent<SplinePath>();
@@ -20,7 +15,7 @@ SplinePath& MakePath(World& world, std::vector<Vec3> points, bool looped) {
 }
 
 TEST(SplinePath, PassesThroughWaypointsAndReportsItsRange) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     SplinePath& path = MakePath(world, {{0, 0, 0}, {5, 2, 100}, {-3, 0, 200}, {0, 1, 300}}, false);
     EXPECT_FLOAT_EQ(path.MaxPosition(), 3.0f);
     for (int i = 0; i < 4; ++i) {
@@ -35,7 +30,7 @@ TEST(SplinePath, PassesThroughWaypointsAndReportsItsRange) {
 }
 
 TEST(SplinePath, IsSmoothThroughAWaypoint) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     SplinePath& path = MakePath(world, {{0, 0, 0}, {20, 0, 100}, {-10, 5, 200}, {0, 0, 300}, {10, 0, 400}}, false);
     // First and second derivatives from both sides of waypoint 2 agree.
     const float h = 1e-3f;
@@ -49,7 +44,7 @@ TEST(SplinePath, IsSmoothThroughAWaypoint) {
 }
 
 TEST(SplinePath, OrientationFollowsTangentRollAndTheObjectsPlacement) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     SplinePath& path = MakePath(world, {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}}, false);
     path.waypoints[1].roll = 30.0f;
     path.waypoints[2].roll = 90.0f;

@@ -6,15 +6,10 @@
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/CameraRig.h"
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
-
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
 
 class VirtualCameraTest : public ::testing::Test {
 protected:
@@ -25,7 +20,7 @@ protected:
         camera.lookAt = &ship->GetTransform();
         return camera;
     }
-    World world{Quiet()};
+    World world{testing::QuietSettings()};
     GameObject* ship = &world.CreateObject("ship");
 };
 

@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
-
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
 
 // Runs a routine that notes the frame number at each step.
 class Stepper : public Component {
@@ -36,7 +31,7 @@ public:
 };
 
 TEST(Routine, RunsAtOnceUntilItsFirstWait) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     world.Frame();
     Stepper& stepper = world.CreateObject().AddComponent<Stepper>();
     stepper.StartRoutine(stepper.EveryFrame());
@@ -46,7 +41,7 @@ TEST(Routine, RunsAtOnceUntilItsFirstWait) {
 }
 
 TEST(Routine, TwoSecondWaitAtTimeScaleTwoEndsAfterOneSecondOfFrames) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     world.GetTime().SetTimeScale(2.0f);
     Stepper& stepper = world.CreateObject().AddComponent<Stepper>();
     stepper.StartRoutine(stepper.WaitTwoSeconds());
@@ -57,7 +52,7 @@ TEST(Routine, TwoSecondWaitAtTimeScaleTwoEndsAfterOneSecondOfFrames) {
 }
 
 TEST(Routine, ReusedWaitObjectWorksEveryTime) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     Stepper& stepper = world.CreateObject().AddComponent<Stepper>();
     stepper.StartRoutine(stepper.WaitTwoSeconds());
     world.RunFrames(120);
@@ -67,7 +62,7 @@ TEST(Routine, ReusedWaitObjectWorksEveryTime) {
 }
 
 TEST(Routine, DeactivatingTheObjectStopsItsRoutinesDisablingTheComponentDoesNot) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& object = world.CreateObject();
     Stepper& stepper = object.AddComponent<Stepper>();
     stepper.StartRoutine(stepper.EveryFrame());
@@ -83,7 +78,7 @@ TEST(Routine, DeactivatingTheObjectStopsItsRoutinesDisablingTheComponentDoesNot)
 }
 
 TEST(Routine, StopAllAndStopOne) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     Stepper& stepper = world.CreateObject().AddComponent<Stepper>();
     RoutineHandle first = stepper.StartRoutine(stepper.EveryFrame());
     stepper.StartRoutine(stepper.EveryFrame());
@@ -97,7 +92,7 @@ TEST(Routine, StopAllAndStopOne) {
 }
 
 TEST(Routine, InactiveObjectCannotStartRoutines) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& object = world.CreateObject();
     Stepper& stepper = object.AddComponent<Stepper>();
     object.SetActive(false);
@@ -138,7 +133,7 @@ public:
 };
 
 TEST(Routine, EachWaitResumesAtItsPointOfTheFrame) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     Timeline& timeline = world.CreateObject().AddComponent<Timeline>();
     world.Frame(0.02);  // Start, one fixed step
     timeline.events.clear();
@@ -159,7 +154,7 @@ TEST(Routine, EachWaitResumesAtItsPointOfTheFrame) {
 }
 
 TEST(Routine, DestroyingTheOwnerEndsTheRoutineAndItsWaiters) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     Stepper& stepper = world.CreateObject().AddComponent<Stepper>();
     RoutineHandle handle = stepper.StartRoutine(stepper.EveryFrame());
     world.Destroy(stepper.GetGameObject());

@@ -3,15 +3,10 @@
 #include <thread>
 
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
-
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
 
 // The single-instance pattern: the first copy stays for good, a second destroys itself.
 struct Loader : Component {
@@ -29,7 +24,7 @@ void BuildLevel(World& world, const std::string& name) {
 }
 
 TEST(SceneLoad, KeepsSurvivorsAndReplacesTheRest) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     world.Scenes().Register(0, "first", [](World& w) { BuildLevel(w, "first"); });
     world.Scenes().Register(1, "second", [](World& w) { BuildLevel(w, "second"); });
     EXPECT_EQ(world.Scenes().SceneCount(), 2);
@@ -63,7 +58,7 @@ TEST(SceneLoad, KeepsSurvivorsAndReplacesTheRest) {
 }
 
 TEST(SceneLoad, UnknownIndexIsRefused) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     world.Scenes().Register(0, "only", [](World& w) { w.CreateObject("x"); });
     world.LoadScene(0);
     world.LoadScene(5);
@@ -78,7 +73,7 @@ TEST(WorldThreads, TwoWorldsOnTwoThreadsDoNotDisturbEachOther) {
         void FixedUpdate() override { total += GetWorld().GetRandom().Range(0.0f, 1.0f); }
     };
     auto run = [](std::uint64_t seed, float& out) {
-        WorldSettings settings = Quiet();
+        WorldSettings settings = testing::QuietSettings();
         settings.seed = seed;
         World world(settings);
         Drifter& drifter = world.CreateObject().AddComponent<Drifter>();

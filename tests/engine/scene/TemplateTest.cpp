@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
-
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
 
 // Points at an object inside its own tree and at one outside it.
 struct Launcher : Component {
@@ -22,7 +17,7 @@ struct Launcher : Component {
 };
 
 TEST(Template, CopyIsDeepAndRefsPointIntoTheCopy) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& outside = world.CreateObject("outside");
     GameObject& original = world.CreateTemplate("ship");
     original.SetTag("agent");
@@ -59,7 +54,7 @@ TEST(Template, CopyIsDeepAndRefsPointIntoTheCopy) {
 }
 
 TEST(Template, InstantiateUnderAParentKeepsLocalValues) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& parent = world.CreateObject("track");
     parent.GetTransform().SetPosition(Vec3(0, 5, 0));
     GameObject& original = world.CreateTemplate("gate");
@@ -74,7 +69,7 @@ TEST(Template, InstantiateUnderAParentKeepsLocalValues) {
 }
 
 TEST(Find, ByNameTagAndType) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& a = world.CreateObject("a");
     a.SetTag("checkpoint");
     a.AddComponent<Launcher>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
@@ -42,15 +43,9 @@ public:
     bool spawned = false;
 };
 
-WorldSettings QuietSettings() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
-
 TEST(WorldHooks, OrderFromCreationToDestruction) {
     std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
-    World world(QuietSettings());
+    World world(testing::QuietSettings());
     GameObject& object = world.CreateObject("a");
     Recorder& recorder = object.AddComponent<Recorder>(&journal, "a");
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
@@ -78,7 +73,7 @@ TEST(WorldHooks, OrderFromCreationToDestruction) {
 
 TEST(WorldHooks, ObjectMadeDuringUpdateStartsBeforeItsLateUpdate) {
     std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
-    World world(QuietSettings());
+    World world(testing::QuietSettings());
     world.CreateObject("spawner").AddComponent<Spawner>(&journal);
     world.Frame(0.02);
     EXPECT_EQ(journal, (std::vector<std::string>{"spawn", "new.Awake", "new.OnEnable", "new.Start", "new.LateUpdate"}));
@@ -89,7 +84,7 @@ TEST(WorldHooks, ObjectMadeDuringUpdateStartsBeforeItsLateUpdate) {
 
 TEST(WorldHooks, ActivationFollowsTheHierarchy) {
     std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
-    World world(QuietSettings());
+    World world(testing::QuietSettings());
     GameObject& parent = world.CreateObject("parent");
     parent.SetActive(false);
     GameObject& child = world.CreateObject("child", &parent.GetTransform());
@@ -119,7 +114,7 @@ TEST(WorldHooks, ActivationFollowsTheHierarchy) {
 
 TEST(WorldHooks, DestroyingAParentTakesItsChildren) {
     std::vector<std::string> journal;  // outlives the world, whose removal still writes to it
-    World world(QuietSettings());
+    World world(testing::QuietSettings());
     GameObject& parent = world.CreateObject("parent");
     parent.AddComponent<Recorder>(&journal, "parent");
     GameObject& child = world.CreateObject("child", &parent.GetTransform());
@@ -138,7 +133,7 @@ TEST(WorldHooks, DestroyingAParentTakesItsChildren) {
 }
 
 TEST(WorldHooks, DelayedDestructionWaitsForGameTime) {
-    World world(QuietSettings());
+    World world(testing::QuietSettings());
     Ref<GameObject> object(world.CreateObject("bomb"));
     world.Destroy(*object, 1.0f);
     world.RunFrames(59);
@@ -152,7 +147,7 @@ TEST(WorldHooks, FixedStepsFollowScaledTime) {
         int steps = 0;
         void FixedUpdate() override { ++steps; }
     };
-    World world(QuietSettings());
+    World world(testing::QuietSettings());
     Counter& counter = world.CreateObject().AddComponent<Counter>();
     world.RunFrames(60);  // 1 s of 1/60 s frames
     EXPECT_EQ(counter.steps, 50);

@@ -36,10 +36,10 @@ protected:
         ui.input->Inject(InputEvent::KeyUpEvent(key));
         ui.world.Frame();
     }
+    std::vector<std::string> ended;  // outlives the world, whose removal still ends the edit
     UiWorld ui;
     InputField* field = nullptr;
     Text* label = nullptr;
-    std::vector<std::string> ended;
 };
 
 TEST_F(InputFieldFixture, TypingNeedsFocusAndReturnEndsTheEdit) {

@@ -132,9 +132,9 @@ protected:
         label.FillParent();
         label.GetGameObject().AddComponent<Text>("Go");
     }
+    std::vector<std::string> clicks;  // declared first: outlives the world
     UiWorld ui;
     Button* button = nullptr;
-    std::vector<std::string> clicks;
 };
 
 TEST_F(ButtonFixture, RemovedListenerGetsNoClick) {
@@ -203,6 +203,49 @@ TEST_F(ButtonFixture, ListenerOfARemovedOwnerIsDropped) {
     EXPECT_EQ(button->OnClick().ListenerCount(), 0);
 }
 
+TEST(PointerRouting, TwoFingersPressTwoButtonsAtOnce) {
+    UiWorld ui;
+    std::vector<std::string> journal;
+    RectTransform& left = ui.MakeBox("left", nullptr, Vec2(0.0f), Vec2(100.0f));
+    left.GetGameObject().AddComponent<Button>().OnClick().AddListener([&journal] { journal.push_back("left"); });
+    RectTransform& right = ui.MakeBox("right", nullptr, Vec2(200.0f, 0.0f), Vec2(100.0f));
+    right.GetGameObject().AddComponent<Button>().OnClick().AddListener([&journal] { journal.push_back("right"); });
+    ui.Down(Vec2(50.0f), 1);
+    ui.Down(Vec2(250.0f, 50.0f), 2);
+    ui.Up(Vec2(250.0f, 50.0f), 2);
+    ui.Up(Vec2(50.0f), 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"right", "left"}));
+}
+
+// List entries are made from templates: the copy's button shows its state on the copy's own
+// image, and the template's listeners stay with the template.
+TEST(PointerRouting, ElementMadeFromATemplateWorksOnItsOwn) {
+    UiWorld ui;
+    GameObject& entry = ui.world.CreateTemplate("Entry");
+    RectTransform& rect = entry.AddComponent<RectTransform>();
+    rect.SetAnchors(Vec2(0.0f), Vec2(0.0f));
+    rect.SetPivot(Vec2(0.0f));
+    rect.SetSizeDelta(Vec2(100.0f));
+    Image& image = entry.AddComponent<Image>();
+    Button& original = entry.AddComponent<Button>();
+    original.SetTargetGraphic(&image);
+    int templateClicks = 0;
+    original.OnClick().AddListener([&templateClicks] { ++templateClicks; });
+
+    GameObject& copy = ui.world.Instantiate(entry, &ui.canvas->GetTransform());
+    copy.GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(300.0f));
+    Button& button = *copy.GetComponent<Button>();
+    EXPECT_EQ(button.GetTargetGraphic(), copy.GetComponent<Image>());
+    int clicks = 0;
+    button.OnClick().AddListener([&clicks] { ++clicks; });
+    ui.Down(Vec2(350.0f));
+    EXPECT_EQ(copy.GetComponent<Image>()->GetStateTint(), button.pressedColor);
+    EXPECT_EQ(image.GetStateTint(), Color::White());
+    ui.Up(Vec2(350.0f));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(templateClicks, 0);
+}
+
 class ScrollFixture : public ::testing::Test {
 protected:
     ScrollFixture() {
@@ -225,11 +268,11 @@ protected:
         Vec2 position;
         bool operator==(const Event&) const = default;
     };
+    std::vector<Event> events;  // declared first: outlives the world
     UiWorld ui;
     RectTransform* view = nullptr;
     RectTransform* content = nullptr;
     ScrollRect* scroll = nullptr;
-    std::vector<Event> events;
 };
 
 TEST_F(ScrollFixture, DragReportsBeginDragAndEndInOrderWithPositions) {

@@ -2,15 +2,10 @@
 
 #include "engine/scene/World.h"
 #include "game/race/CSVnames.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
-
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
 
 TEST(CSVnames, SkipsTheHeaderAndWhatFollowsTheLastLineBreak) {
     struct Case {
@@ -21,7 +16,7 @@ TEST(CSVnames, SkipsTheHeaderAndWhatFollowsTheLastLineBreak) {
                           Case{"names\nAnna,Ben\nCarl", {"Anna", "Ben"}},
                           Case{"names\n a,,b \n\n", {" a", "", "b ", ""}},
                           Case{"only a header", {}}}) {
-        World world(Quiet());
+        World world(testing::QuietSettings());
         CSVnames& pool = world.CreateObject("names").AddComponent<CSVnames>();
         pool.csvFile = c.text;
         EXPECT_EQ(*pool.generateNamesList(), c.names) << c.text;
@@ -29,7 +24,7 @@ TEST(CSVnames, SkipsTheHeaderAndWhatFollowsTheLastLineBreak) {
 }
 
 TEST(CSVnames, ASecondCopyDestroysItselfAndLeavesThePool) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     world.Scenes().Register(0, "level", [](World& w) {
         CSVnames& pool = w.CreateObject("names").AddComponent<CSVnames>();
         pool.csvFile = "names\nAnna,Ben\nCarl\n";

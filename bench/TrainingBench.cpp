@@ -1,0 +1,115 @@
+// Training the opponents: agent steps per second through the training track (one core and all
+// cores), and the cost of one opponent decision (13 rays observed, inferred, acted).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/agents/BehaviourParameters.h"
+#include "engine/agents/EvolutionTrainer.h"
+#include "engine/agents/Policy.h"
+#include "engine/agents/SceneArena.h"
+#include "engine/agents/VectorSensor.h"
+#include "engine/scene/World.h"
+#include "game/content/ShipTemplates.h"
+#include "game/content/TrainingTrack.h"
+#include "game/ships/SpaceAgent.h"
+
+namespace starlane {
+namespace {
+
+std::optional<LevelData> TrainingLevel(benchmark::State& state) {
+    std::string error;
+    std::optional<LevelData> level = LevelData::Load(TrainingTrack::DefaultLevelFile(), error);
+    if (!level) state.SkipWithError(error.c_str());
+    return level;
+}
+
+// One generation of the shipped training set-up (16 pairs, 1500-step episodes, 16-16 policy) on
+// range(0) threads; the counter is agent steps per wall second.
+void BM_TrainingGeneration(benchmark::State& state) {
+    std::optional<LevelData> level = TrainingLevel(state);
+    if (!level) return;
+    SceneArenaSettings arena;
+    arena.behaviourName = "SpaceAgent";
+    arena.maxFixedSteps = 1500;
+    EvolutionSettings settings;
+    settings.threadCount = static_cast<int>(state.range(0));
+    EvolutionTrainer trainer(PolicyLayout::Dense(ShipTemplates::ObservationCount, {16, 16}, Activation::Tanh, {3, 3}),
+                             settings, SceneArena::Factory(TrainingTrack::Builder(*level), arena));
+    double seconds = 0.0;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        const std::int64_t before = trainer.AgentSteps();
+        const auto start = std::chrono::steady_clock::now();
+        trainer.RunGeneration();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        steps += trainer.AgentSteps() - before;
+    }
+    state.counters["agent_steps_per_s"] = static_cast<double>(steps) / seconds;
+    state.counters["per_core"] = static_cast<double>(steps) / seconds / static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_TrainingGeneration)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// One opponent decision on the training track: the 55 observations (13 sphere casts), the
+// shipped policy's choice, and the action hook.
+void BM_OpponentDecision(benchmark::State& state) {
+    std::optional<LevelData> level = TrainingLevel(state);
+    if (!level) return;
+    WorldSettings worldSettings;
+    worldSettings.logToStderr = false;
+    World world(worldSettings);
+    std::vector<Ref<SpaceAgent>> ships = TrainingTrack::Build(world, *level);
+    std::shared_ptr<const Policy> policy =
+        ShipTemplates::MakeOpponent(world).GetComponent<BehaviourParameters>()->GetPolicy();
+    if (ships.empty() || !policy) {
+        state.SkipWithError("no training track or no shipped policy");
+        return;
+    }
+    SpaceAgent& ship = *ships.front();
+    VectorSensor sensor;
+    std::vector<int> choices(2);
+    PolicyWorkspace workspace;
+    for (auto _ : state) {
+        sensor.Clear();
+        ship.Observe(sensor);
+        policy->Decide(sensor.Values(), choices, workspace);
+        const float actions[2] = {static_cast<float>(choices[0]), static_cast<float>(choices[1])};
+        ship.Act(actions);
+        benchmark::DoNotOptimize(ship.moveVector);
+    }
+}
+BENCHMARK(BM_OpponentDecision);
+
+// The shipped policy's inference alone, on one observation of the training track.
+void BM_OpponentInference(benchmark::State& state) {
+    std::optional<LevelData> level = TrainingLevel(state);
+    if (!level) return;
+    WorldSettings worldSettings;
+    worldSettings.logToStderr = false;
+    World world(worldSettings);
+    std::vector<Ref<SpaceAgent>> ships = TrainingTrack::Build(world, *level);
+    std::shared_ptr<const Policy> policy =
+        ShipTemplates::MakeOpponent(world).GetComponent<BehaviourParameters>()->GetPolicy();
+    if (ships.empty() || !policy) {
+        state.SkipWithError("no training track or no shipped policy");
+        return;
+    }
+    VectorSensor sensor;
+    ships.front()->Observe(sensor);
+    std::vector<int> choices(2);
+    PolicyWorkspace workspace;
+    for (auto _ : state) {
+        policy->Decide(sensor.Values(), choices, workspace);
+        benchmark::DoNotOptimize(choices.data());
+    }
+}
+BENCHMARK(BM_OpponentInference);
+
+}  // namespace
+}  // namespace starlane

@@ -1,0 +1,85 @@
+#include "engine/ui/SpriteShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace starlane::ui {
+
+namespace {
+
+constexpr int Size = 64;
+
+// Fills a picture from a coverage function (0..1 for each pixel centre), white with that alpha.
+SpriteShape Paint(int border, const std::function<float(float x, float y)>& coverage) {
+    SpriteShape shape;
+    shape.size = Size;
+    shape.border = border;
+    shape.rgba.resize(static_cast<std::size_t>(Size) * Size * 4);
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const float alpha =
+                std::clamp(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
+            std::uint8_t* pixel =
+                &shape.rgba[(static_cast<std::size_t>(y) * Size + static_cast<std::size_t>(x)) * 4];
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+        }
+    }
+    return shape;
+}
+
+// Signed distance to a rounded square of the picture's size (negative inside).
+float RoundedSquare(float x, float y, float radius) {
+    const float half = Size / 2.0f;
+    const float qx = std::abs(x - half) - (half - radius);
+    const float qy = std::abs(y - half) - (half - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+float Disc(float x, float y, float radius) {
+    return std::hypot(x - Size / 2.0f, y - Size / 2.0f) - radius;
+}
+
+// Distance from a point to a segment.
+float Segment(float x, float y, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// Coverage of a shape from its signed distance: a one-pixel soft edge.
+float Edge(float distance) {
+    return 0.5f - distance;
+}
+
+}  // namespace
+
+std::optional<SpriteShape> SpriteShapes::Make(const std::string& name) {
+    if (name == "button" || name == "card" || name == "box" || name == "bar" || name == "panel") {
+        return Paint(20, [](float x, float y) { return Edge(RoundedSquare(x, y, 16.0f)); });
+    }
+    if (name == "circle" || name == "joystick-handle") {
+        return Paint(0, [](float x, float y) { return Edge(Disc(x, y, 31.0f)); });
+    }
+    if (name == "joystick-background") {
+        // A faint disc with a bright rim.
+        return Paint(0, [](float x, float y) {
+            const float d = Disc(x, y, 31.0f);
+            const float rim = Edge(std::abs(d + 2.0f) - 2.0f);
+            return std::max(rim, 0.35f * Edge(d));
+        });
+    }
+    if (name == "check") {
+        return Paint(0, [](float x, float y) {
+            const float d = std::min(Segment(x, y, 12.0f, 34.0f, 26.0f, 48.0f),
+                                     Segment(x, y, 26.0f, 48.0f, 52.0f, 16.0f));
+            return Edge(d - 5.0f);
+        });
+    }
+    return std::nullopt;
+}
+
+}  // namespace starlane::ui

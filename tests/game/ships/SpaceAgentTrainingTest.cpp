@@ -1,0 +1,148 @@
+// The ship as the agent framework sees it: the observation vector and the training rewards.
+#include <gtest/gtest.h>
+
+#include "engine/agents/VectorSensor.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/core/Tags.h"
+#include "ShipFixture.h"
+
+namespace starlane {
+namespace {
+
+using testing::ShipFixture;
+using testing::StraightLevel;
+
+// Gates stand at z = 0, 200, ...; their triggers are 2 thick, so a ray's swept sphere (radius
+// 0.5) meets gate 1 at 125 units when the ship is 126.5 short of its centre.
+constexpr float ShipZ = 200.0f - 126.5f;
+
+Vec3 Along(float degrees, float distance) {
+    const float radians = degrees * Math::Deg2Rad;
+    return Vec3(std::cos(radians), 0.0f, std::sin(radians)) * distance;
+}
+
+TEST(SpaceAgentObservations, LayoutBeforeKnownObstacles) {
+    ShipFixture fixture(StraightLevel(10));
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, ShipZ));
+    ship.NextCheckpointIndex = 1;
+    const Vec3 at = ship.GetTransform().Position();
+    // An "Untagged" rock to the right on the 60-degree ray: the sphere meets it at 100 - 5 - 0.5.
+    GameObject& rock = fixture.world.CreateObject("Rock");
+    rock.GetTransform().SetPosition(at + Along(60.0f, 100.0f));
+    rock.AddComponent<SphereCollider>(5.0f);
+    // Another ship to the left on the 120-degree ray.
+    fixture.AddShip(at + Along(120.0f, 80.0f));
+    fixture.world.Frame(0.02);
+
+    struct Ray {
+        int group;  // 0: A (+70), 1: B (-70), 2: C (flat)
+        int ray;    // in the group's angle order
+        float slots[4];
+    };
+    const float rockDistance = (100.0f - 5.0f - 0.5f) / 250.0f;
+    const Ray seen[] = {
+        {2, 0, {1, 0, 0, rockDistance}},  // C 60: the rock
+        {2, 3, {0, 1, 0, 0.5f}},          // C 90: the checkpoint ahead
+        {2, 6, {0, 0, 0, 0}},             // C 120: the other ship
+    };
+    const int groupStart[] = {3, 15, 27};
+    std::vector<float> expected(55, 0.0f);
+    expected[2] = 126.5f;  // the next checkpoint, straight ahead in the ship's frame
+    for (int slot = 3; slot < 55; slot += 4) expected[static_cast<std::size_t>(slot + 2)] = 1.0f;  // misses
+    for (const Ray& r : seen) {
+        for (int s = 0; s < 4; ++s) expected[static_cast<std::size_t>(groupStart[r.group] + 4 * r.ray + s)] = r.slots[s];
+    }
+
+    VectorSensor sensor;
+    ship.Observe(sensor);
+    ASSERT_EQ(sensor.Size(), 55);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(sensor.Values()[i], expected[i], 5e-3f) << "observation " << i;
+    }
+
+    SpaceAgent& player = fixture.AddShip(at + Vec3(0, 0, 20), Tags::Player);
+    VectorSensor none;
+    player.Observe(none);
+    EXPECT_EQ(none.Size(), 0) << "a player ship appends nothing";
+}
+
+// Runs `steps` fixed steps with the ship frozen in place, so the step count moves and nothing else.
+void StepFrozen(ShipFixture& fixture, SpaceAgent& ship, int steps) {
+    ship.FreezeAgent();
+    for (int i = 0; i < steps; ++i) fixture.world.Frame(0.02);
+}
+
+// One decision step of a ship that stays where it is (its body locked by the freeze).
+void ActInPlace(SpaceAgent& ship) {
+    ship.frozen = false;
+    const float none[2] = {0.0f, 0.0f};
+    ship.Act(none);
+    ship.frozen = true;
+}
+
+TEST(SpaceAgentRewards, CheckpointDeadlineAndTimeout) {
+    ShipFixture fixture(StraightLevel(31, true));
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 100));
+    StepFrozen(fixture, ship, 1000);
+    ASSERT_EQ(ship.StepCount(), 1000);
+    const float before = ship.CumulativeReward();
+    ship.GotCheckpoint();
+    EXPECT_FLOAT_EQ(ship.CumulativeReward() - before, 1.0f);
+    EXPECT_FLOAT_EQ(ship.nextStepTimeout, 1300.0f);
+
+    StepFrozen(fixture, ship, 300);
+    ActInPlace(ship);
+    EXPECT_EQ(ship.resetCount, 0) << "step 1300 is still in time";
+    StepFrozen(fixture, ship, 1);
+    ASSERT_EQ(ship.StepCount(), 1301);
+    ActInPlace(ship);
+    EXPECT_FLOAT_EQ(ship.CumulativeReward() - before, 0.5f) << "the timeout costs 0.5";
+    EXPECT_EQ(ship.resetCount, 1);
+    EXPECT_FLOAT_EQ(ship.nextStepTimeout, 1601.0f);
+}
+
+TEST(SpaceAgentRewards, LapPaysTwoAndRestartsAtTheFirstCheckpoint) {
+    ShipFixture fixture(StraightLevel(31, true));  // 30 gates
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 100));
+    ship.ThawAgent();
+    ship.NextCheckpointIndex = 29;
+    ship.GotCheckpoint();
+    EXPECT_FLOAT_EQ(ship.CumulativeReward(), 2.0f);
+    EXPECT_EQ(ship.NextCheckpointIndex, 0);
+    EXPECT_TRUE(ship.frozen) << "the explosion reset holds the ship";
+    EXPECT_EQ(ship.resetCount, 1);
+}
+
+TEST(SpaceAgentRewards, CollisionsCostAndResetInTrainingOnly) {
+    struct Case {
+        bool training;
+        const char* tag;
+        float reward;
+        int resets;
+    };
+    for (Case c : {Case{true, "left", -1.0f, 1}, Case{true, "rigth", -1.0f, 1}, Case{true, "right", 0.0f, 0},
+                   Case{true, "down", -0.5f, 1}, Case{true, "Untagged", -0.5f, 1}, Case{true, "bottom", 0.0f, 0},
+                   Case{true, "agent", 0.0f, 0}, Case{false, "left", 0.0f, 0}, Case{false, "rigth", 0.0f, 0},
+                   Case{false, "down", 0.0f, 0}, Case{false, "Untagged", 0.0f, 0}}) {
+        ShipFixture fixture(StraightLevel(10, c.training));
+        SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 100));
+        GameObject& wall = fixture.world.CreateObject("Wall");
+        wall.SetTag(c.tag);
+        Collision hit;
+        hit.gameObject = &wall;
+        ship.OnCollisionEnter(hit);
+        EXPECT_FLOAT_EQ(ship.CumulativeReward(), c.reward) << c.tag << " training " << c.training;
+        EXPECT_EQ(ship.resetCount, c.resets) << c.tag << " training " << c.training;
+    }
+}
+
+TEST(SpaceAgentRewards, MaximumStepsInTrainingAndInPlay) {
+    for (bool training : {true, false}) {
+        ShipFixture fixture(StraightLevel(10, training));
+        EXPECT_EQ(fixture.AddShip(Vec3(0, 0, 100)).MaxStep(), training ? 20000 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace starlane
