@@ -1,6 +1,7 @@
 #include "app/ScreenshotCommand.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 
 #include "engine/render/Screenshot.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/UiTestPage.h"
 #include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
+#include "game/race/RaceManager.h"
 #include "game/core/SceneIndex.h"
 
 namespace starlane {
@@ -19,6 +21,7 @@ struct ScreenshotSettings {
     std::string size = "540x960";
     int frames = 30;
     bool uiTestPage = false;
+    double raceSeconds = -1.0;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -42,6 +45,10 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
     command->add_option("--size", settings->size, "Picture size WxH in pixels");
     command->add_option("--frames", settings->frames, "Frames run before the picture")->check(CLI::NonNegativeNumber);
     command->add_flag("--ui-test-page", settings->uiTestPage, "The UI toolkit's test page instead of a scene");
+    command->add_option("--race-seconds", settings->raceSeconds,
+                        "Start the scene's race as the start button does and take the picture this many game seconds "
+                        "later (the countdown takes about 11 s)")
+        ->check(CLI::NonNegativeNumber);
     command->callback([settings, &options] {
         ScreenshotOptions shot;
         if (!ParseSize(settings->size, shot.width, shot.height)) {
@@ -61,6 +68,15 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
                 throw CLI::RuntimeError("screenshot: no scene with build index " + std::to_string(settings->scene), 1);
             }
             world.LoadScene(settings->scene);
+            if (settings->raceSeconds >= 0.0) {
+                world.Frame();
+                RaceManager* race = world.FindObjectOfType<RaceManager>();
+                if (!race) throw CLI::RuntimeError("screenshot: scene " + std::to_string(settings->scene) + " has no race", 1);
+                race->StartRaceFunc();
+                // Headless up to the frames that are drawn.
+                const int raceFrames = static_cast<int>(settings->raceSeconds / Time::DefaultFrameSeconds);
+                world.RunFrames(std::max(0, raceFrames - settings->frames));
+            }
         }
         if (!ui::RenderUiScreenshot(world, shot, world.GetLog())) throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
         const std::string what = settings->uiTestPage ? std::string("the UI test page") : "scene " + std::to_string(settings->scene);

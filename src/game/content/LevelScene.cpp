@@ -48,7 +48,7 @@ using ui::RectTransform;
 // The HUD is laid out for a 1080 x 1920 portrait screen and scales with the width.
 const Vec2 ReferenceScreen{1080.0f, 1920.0f};
 constexpr int ResultRows = 6;
-constexpr float ProgressBarWidth = 760.0f;
+constexpr float ProgressBarWidth = 660.0f;
 const Color PanelColour = Color::FromBytes(16, 20, 40, 210);
 const Color BarBackColour = Color::FromBytes(30, 36, 70, 220);
 const Color BarFillColour = Color::FromBytes(90, 170, 255);
@@ -245,7 +245,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     hud.FillParent();
     ui::Text& positionText = Label(world, "PositionText", hud, {0.0f, 1.0f}, {170.0f, -150.0f}, {300.0f, 150.0f}, "",
                                    110.0f);
-    ui::Image& barBack = Panel(world, "ProgressBack", hud, {0.5f, 1.0f}, {60.0f, -150.0f}, {ProgressBarWidth, 34.0f},
+    ui::Image& barBack = Panel(world, "ProgressBack", hud, {0.5f, 1.0f}, {130.0f, -150.0f}, {ProgressBarWidth, 34.0f},
                                BarBackColour, "bar");
     ui::Image& bar = Panel(world, "ProgressBar", *barBack.GetComponent<RectTransform>(), {0.5f, 0.5f}, {0.0f, 0.0f},
                            {ProgressBarWidth, 34.0f}, BarFillColour, "bar");
