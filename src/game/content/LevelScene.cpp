@@ -106,10 +106,14 @@ ui::Image& Panel(World& world, const std::string& name, RectTransform& parent, V
     return image;
 }
 
+// An effect that waits to be played: made on an inactive object, since an effect added to an
+// active one starts at once, before its flag could be cleared.
 ParticleEffect& Effect(World& world, const std::string& name, Transform& parent, const ParticleSettings& settings) {
     GameObject& object = world.CreateObject(name, &parent);
+    object.SetActive(false);
     ParticleEffect& effect = object.AddComponent<ParticleEffect>(settings);
     effect.playOnAwake = false;
+    object.SetActive(true);
     return effect;
 }
 
