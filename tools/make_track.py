@@ -14,6 +14,9 @@ import random
 WIDTH = 45.0
 HEIGHT = 35.0
 SPACING = 200.0
+# Walls are thick: ships drift by setting their position, and the physics engine pushes a ship
+# back out of a wall toward its nearest face, so a thin wall could be crossed in a few steps.
+WALL = 20.0
 
 
 def main():
@@ -44,12 +47,12 @@ def main():
     zc, zl = (z0 + z1) / 2, z1 - z0
     side_tag = "rigth" if args.training else "right"
     walls = [
-        {"tag": "left", "center": [-WIDTH / 2 - 1, 0, zc], "size": [2, HEIGHT + 4, zl]},
-        {"tag": side_tag, "center": [WIDTH / 2 + 1, 0, zc], "size": [2, HEIGHT + 4, zl]},
-        {"tag": "down", "center": [0, -HEIGHT / 2 - 1, zc], "size": [WIDTH + 4, 2, zl]},
+        {"tag": "left", "center": [-WIDTH / 2 - WALL / 2, 0, zc], "size": [WALL, HEIGHT + 2 * WALL, zl]},
+        {"tag": side_tag, "center": [WIDTH / 2 + WALL / 2, 0, zc], "size": [WALL, HEIGHT + 2 * WALL, zl]},
+        {"tag": "down", "center": [0, -HEIGHT / 2 - WALL / 2, zc], "size": [WIDTH + 2 * WALL, WALL, zl]},
         # The lid over the corridor: a silent surface, like the ground below the grid.
-        {"tag": "bottom", "center": [0, HEIGHT / 2 + 1, zc], "size": [WIDTH + 4, 2, zl]},
-        {"tag": "bottom", "center": [0, 0, z0 - 1], "size": [WIDTH + 4, HEIGHT + 4, 2]},
+        {"tag": "bottom", "center": [0, HEIGHT / 2 + WALL / 2, zc], "size": [WIDTH + 2 * WALL, WALL, zl]},
+        {"tag": "bottom", "center": [0, 0, z0 - WALL / 2], "size": [WIDTH + 2 * WALL, HEIGHT + 2 * WALL, WALL]},
     ]
     obstacles = []
     for i in range(10):
