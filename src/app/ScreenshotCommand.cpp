@@ -9,6 +9,7 @@
 #include "engine/ui/UiTestPage.h"
 #include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
+#include "game/content/TrackScene.h"
 #include "game/race/RaceManager.h"
 #include "game/core/SceneIndex.h"
 
@@ -21,6 +22,7 @@ struct ScreenshotSettings {
     std::string size = "540x960";
     int frames = 30;
     bool uiTestPage = false;
+    bool trackGrid = false;
     double raceSeconds = -1.0;
 };
 
@@ -45,6 +47,8 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
     command->add_option("--size", settings->size, "Picture size WxH in pixels");
     command->add_option("--frames", settings->frames, "Frames run before the picture")->check(CLI::NonNegativeNumber);
     command->add_flag("--ui-test-page", settings->uiTestPage, "The UI toolkit's test page instead of a scene");
+    command->add_flag("--track-grid", settings->trackGrid,
+                      "Level 1's track alone with a ship on every start position, seen from behind the grid");
     command->add_option("--race-seconds", settings->raceSeconds,
                         "Start the scene's race as the start button does and take the picture this many game seconds "
                         "later (the countdown takes about 11 s)")
@@ -62,6 +66,12 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
         World world(worldSettings);
         if (settings->uiTestPage) {
             ui::BuildUiTestPage(world);
+        } else if (settings->trackGrid) {
+            std::string error;
+            std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
+            if (!level) throw CLI::RuntimeError("screenshot: " + error, 1);
+            TrackScene scene = TrackScene::Build(world, *level);
+            TrackScene::PlaceGrid(world, scene);
         } else {
             GameScenes::Register(world);
             if (!world.Scenes().HasScene(settings->scene)) {
@@ -79,7 +89,9 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
             }
         }
         if (!ui::RenderUiScreenshot(world, shot, world.GetLog())) throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
-        const std::string what = settings->uiTestPage ? std::string("the UI test page") : "scene " + std::to_string(settings->scene);
+        const std::string what = settings->uiTestPage  ? std::string("the UI test page")
+                                 : settings->trackGrid ? std::string("the grid of level 1")
+                                                       : "scene " + std::to_string(settings->scene);
         std::printf("wrote %s (%dx%d, %s after %d frames)\n", shot.output.string().c_str(), shot.width, shot.height,
                     what.c_str(), settings->frames);
     });
