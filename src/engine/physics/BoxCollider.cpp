@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/physics/SphereSweep.h"
+
 #include <cassert>
 
 #include "engine/physics/PhysicsObject.h"
@@ -39,6 +41,23 @@ std::unique_ptr<ColliderShape> BoxCollider::MakeShape(const Vec3& scale) const {
     box->setMargin(glm::min(box->getMargin(), thinnest * 0.5f));
     made->shape = std::move(box);
     return made;
+}
+
+Collider::SweepResult BoxCollider::SweepSphere(const Vec3& origin, const Vec3& direction, float radius, float maxDistance,
+                                               RaycastHit& hit) const {
+    const Vec3 half = glm::abs(size) * AbsoluteScale() * 0.5f;
+    const Vec3 middle = WorldCenter();
+    const Quat toLocal = glm::inverse(GetTransform().Rotation());
+    std::optional<float> distance = SphereSweep::RayToRoundedBox(toLocal * (origin - middle), toLocal * direction, half,
+                                                                 radius, maxDistance);
+    if (!distance || *distance <= 0.0f) return SweepResult::Miss;
+    const Vec3 centre = origin + direction * *distance;
+    hit.collider = const_cast<BoxCollider*>(this);
+    hit.distance = *distance;
+    hit.point = ClosestPoint(centre);
+    hit.normal = Math::Normalized(centre - hit.point);
+    if (glm::dot(hit.normal, hit.normal) < 0.5f) hit.normal = -direction;
+    return SweepResult::Hit;
 }
 
 }  // namespace starlane

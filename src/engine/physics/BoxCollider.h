@@ -16,6 +16,8 @@ public:
     void SetSize(const Vec3& value);
 
     Vec3 ClosestPoint(const Vec3& position) const override;
+    SweepResult SweepSphere(const Vec3& origin, const Vec3& direction, float radius, float maxDistance,
+                            RaycastHit& hit) const override;
 
 private:
     std::unique_ptr<ColliderShape> MakeShape(const Vec3& scale) const override;

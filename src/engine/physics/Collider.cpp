@@ -52,3 +52,17 @@ void Collider::OnDisable() {
 }
 
 }  // namespace starlane
+
+namespace starlane {
+
+Collider::SweepResult Collider::SweepSphere(const Vec3& origin, const Vec3& direction, float radius, float maxDistance,
+                                            RaycastHit& hit) const {
+    (void)origin;
+    (void)direction;
+    (void)radius;
+    (void)maxDistance;
+    (void)hit;
+    return SweepResult::Unsupported;
+}
+
+}  // namespace starlane

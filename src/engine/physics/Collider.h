@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
 
 namespace starlane {
@@ -52,6 +53,13 @@ public:
     virtual Vec3 ClosestPoint(const Vec3& position) const = 0;
     /// Whether the collider takes part in physics now (enabled, its object active).
     bool IsSimulated() const { return physics != nullptr; }
+
+    enum class SweepResult { Unsupported, Miss, Hit };
+    /// Sweeps a sphere of `radius` from `origin` along the unit `direction` up to maxDistance
+    /// against this collider alone, in closed form. Unsupported for shapes without one (queries
+    /// then ask Bullet). A sweep whose start sphere already touches the collider is a miss.
+    virtual SweepResult SweepSphere(const Vec3& origin, const Vec3& direction, float radius, float maxDistance,
+                                    RaycastHit& hit) const;
 
     void OnEnable() override;
     void OnDisable() override;

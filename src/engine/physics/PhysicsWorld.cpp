@@ -170,8 +170,25 @@ public:
           hits(into) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return MayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers) &&
-               !StartsInSingle(*proxy, origin, radius);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!MayMatch(object, mask, triggers) || StartsInSingle(*proxy, origin, radius)) return false;
+        // Boxes and spheres are swept in closed form, much faster than Bullet's general convex
+        // cast; Bullet then skips the object.
+        const PhysicsObject* record = RecordOf(object);
+        if (!record || record->compound) return true;
+        const Collider* collider = record->ColliderAt(-1);
+        if (!collider) return true;
+        RaycastHit hit;
+        switch (collider->SweepSphere(origin, direction, radius, maxDistance, hit)) {
+            case Collider::SweepResult::Unsupported:
+                return true;
+            case Collider::SweepResult::Hit:
+                if (Matches(*collider, mask, triggers)) hits.Offer(hit);
+                return false;
+            case Collider::SweepResult::Miss:
+                return false;
+        }
+        return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/physics/SphereSweep.h"
+
 #include <cassert>
 
 #include "engine/physics/PhysicsObject.h"
@@ -35,6 +37,21 @@ std::unique_ptr<ColliderShape> SphereCollider::MakeShape(const Vec3& scale) cons
     auto made = std::make_unique<ColliderShape>();
     made->shape = std::make_unique<btSphereShape>(ScaledRadius(glm::abs(scale)));
     return made;
+}
+
+Collider::SweepResult SphereCollider::SweepSphere(const Vec3& origin, const Vec3& direction, float sweepRadius,
+                                                  float maxDistance, RaycastHit& hit) const {
+    const Vec3 middle = WorldCenter();
+    const float own = ScaledRadius(AbsoluteScale());
+    std::optional<float> distance = SphereSweep::RayToSphere(origin, direction, middle, own + sweepRadius, maxDistance);
+    if (!distance || *distance <= 0.0f) return SweepResult::Miss;
+    const Vec3 centre = origin + direction * *distance;
+    hit.collider = const_cast<SphereCollider*>(this);
+    hit.distance = *distance;
+    hit.normal = Math::Normalized(centre - middle);
+    if (glm::dot(hit.normal, hit.normal) < 0.5f) hit.normal = -direction;
+    hit.point = middle + hit.normal * own;
+    return SweepResult::Hit;
 }
 
 }  // namespace starlane
