@@ -34,8 +34,9 @@ Routine CountdownUI::StartCountdown() {
         std::string list;
         for (int s = 0; s < DotSteps; ++s) {
             if (s % 3 == 0) {
-                list = ".";
-                append = ".";
+                // assign(count, char): GCC 12 mistakes `= "."` in a coroutine for an overlapping copy.
+                list.assign(1, '.');
+                append.assign(1, '.');
             } else {
                 list += ".";
                 append += ".";
