@@ -12,7 +12,6 @@
 #include "engine/scene/World.h"
 #include "game/content/ShipTemplates.h"
 #include "game/content/TrackScene.h"
-#include "game/core/SceneIndex.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/FollowSteering.h"
 #include "game/ships/SpaceAgent.h"
@@ -20,20 +19,29 @@
 namespace starlane {
 namespace {
 
-void BM_SixShipsFixedStep(benchmark::State& state) {
-    std::string error;
+WorldSettings Quiet() {
+    WorldSettings settings;
+    settings.logToStderr = false;
+    return settings;
+}
+
+// The first track as its scene (gates built); no area when the level file does not load.
+TrackScene LoadFirstTrack(World& world, std::string& error) {
     std::optional<LevelData> level = LevelData::Load(std::string(STARLANE_ASSETS_DIR) + "/levels/level1.json", error);
-    if (!level) {
+    if (!level) return {};
+    TrackScene scene = TrackScene::Build(world, *level);
+    world.Frame();
+    return scene;
+}
+
+void BM_SixShipsFixedStep(benchmark::State& state) {
+    World world(Quiet());
+    std::string error;
+    TrackScene scene = LoadFirstTrack(world, error);
+    if (!scene.area) {
         state.SkipWithError(error.c_str());
         return;
     }
-    WorldSettings settings;
-    settings.logToStderr = false;
-    World world(settings);
-    TrackScene scene;
-    world.Scenes().Register(SceneIndex::OfLevel(1), "level", [&](World& w) { scene = TrackScene::Build(w, *level); });
-    world.LoadScene(SceneIndex::OfLevel(1));
-    world.Frame();
     GameObject& shipTemplate = ShipTemplates::MakeOpponent(world);
     shipTemplate.GetComponent<BehaviourParameters>()->behaviourType = BehaviourType::HeuristicOnly;
     shipTemplate.GetComponent<SpaceAgent>()->heuristicSteering = FollowSteering::Steer;
@@ -70,19 +78,13 @@ BENCHMARK(BM_SixShipsFixedStep)->Unit(benchmark::kMicrosecond);
 // casts of 250 units among the track's walls, gates and rocks), one batch decision with a 32-32
 // policy, then each acts. The physics step is not included.
 void BM_FiveOpponentsDecisionStep(benchmark::State& state) {
+    World world(Quiet());
     std::string error;
-    std::optional<LevelData> level = LevelData::Load(std::string(STARLANE_ASSETS_DIR) + "/levels/level1.json", error);
-    if (!level) {
+    TrackScene scene = LoadFirstTrack(world, error);
+    if (!scene.area) {
         state.SkipWithError(error.c_str());
         return;
     }
-    WorldSettings settings;
-    settings.logToStderr = false;
-    World world(settings);
-    TrackScene scene;
-    world.Scenes().Register(SceneIndex::OfLevel(1), "level", [&](World& w) { scene = TrackScene::Build(w, *level); });
-    world.LoadScene(SceneIndex::OfLevel(1));
-    world.Frame();
     GameObject& shipTemplate = ShipTemplates::MakeOpponent(world);
     auto policy = std::make_shared<Policy>(PolicyLayout::Dense(ShipTemplates::ObservationCount, {32, 32}, Activation::Tanh, {3, 3}));
     AgentRandom random(7);

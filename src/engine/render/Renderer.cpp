@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderShaders.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace starlane {
 
@@ -29,46 +30,8 @@ constexpr int ColouredFloats = 7;
 // GL takes buffer offsets as pointers.
 const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT(performance-no-int-to-ptr)
 
-GLuint Compile(GLenum type, const char* source, Log& log) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char text[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-        log.Error(std::string("render: shader does not compile: ") + text);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint Link(const char* vertexSource, const char* fragmentSource, Log& log) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
-    if (vertex == 0 || fragment == 0) {
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char text[2048] = {};
-        glGetProgramInfoLog(program, sizeof(text), nullptr, text);
-        log.Error(std::string("render: program does not link: ") + text);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    return ShaderProgram::Build(vertexSource, fragmentSource, "render", log);
 }
 
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }

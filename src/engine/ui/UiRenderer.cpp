@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/ui/SpriteShapes.h"
 
 namespace starlane::ui {
@@ -46,22 +47,6 @@ constexpr const char* FontFiles[] = {
 
 // Segments of a full radial fill; a partial one uses its share, at least one.
 constexpr int RadialSegments = 96;
-
-std::uint32_t Compile(GLenum type, const char* source, Log& log) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-        log.Error(std::string("ui: shader does not compile: ") + text);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 std::uint32_t Upload(const std::uint8_t* rgba, int width, int height, int rowPixels, bool smooth) {
     GLuint id = 0;
@@ -101,22 +86,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Log& log) {
 }
 
 bool UiRenderer::Initialise() {
-    const std::uint32_t vertexShader = Compile(GL_VERTEX_SHADER, VertexSource, log);
-    const std::uint32_t fragmentShader = Compile(GL_FRAGMENT_SHADER, FragmentSource, log);
-    if (vertexShader == 0 || fragmentShader == 0)
-        return false;
-    program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        log.Error("ui: the UI program does not link");
-        return false;
-    }
+    program = ShaderProgram::Build(VertexSource, FragmentSource, "ui", log);
+    if (program == 0) return false;
     scaleUniform = glGetUniformLocation(program, "uScale");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "game/content/TrainingTrack.h"
 
 #include "engine/scene/World.h"
@@ -15,14 +17,15 @@ std::filesystem::path TrainingTrack::DefaultLevelFile() {
 
 std::vector<Ref<SpaceAgent>> TrainingTrack::Build(World& world, const LevelData& level) {
     std::vector<Ref<SpaceAgent>> ships;
-    TrackScene scene;
-    world.Scenes().Register(SceneIndex::OfLevel(1), level.name, [&scene, &level](World& w) {
-        scene = TrackScene::Build(w, level);
+    // The builder stays registered in the world after this call: it owns what it uses.
+    auto scene = std::make_shared<TrackScene>();
+    world.Scenes().Register(SceneIndex::OfLevel(1), level.name, [scene, level](World& w) {
+        *scene = TrackScene::Build(w, level);
     });
     world.LoadScene(SceneIndex::OfLevel(1));
     world.Frame();  // the track builds its gates
-    if (!scene.area) return ships;
-    SpaceArea& area = *scene.area;
+    if (!scene->area) return ships;
+    SpaceArea& area = *scene->area;
     if (area.Checkpoints.empty() || area.startPositions.empty()) return ships;
 
     GameObject& shipTemplate = ShipTemplates::MakeOpponent(world, {});

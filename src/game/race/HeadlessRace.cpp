@@ -60,12 +60,14 @@ RaceReport HeadlessRace::Run(World& world, const LevelData& level, RacePilot pil
         policy = std::make_shared<const Policy>(std::move(*read.policy));
     }
 
-    LevelScene scene;
+    // The builder stays registered (the next race reloads the scene): it owns what it uses.
+    auto built = std::make_shared<LevelScene>();
     const std::string names = LevelScene::ReadNamesAsset(world);
     world.Scenes().Register(SceneIndex::OfLevel(1), level.name,
-                            [&scene, &level, names](World& w) { scene = LevelScene::Build(w, level, names); });
+                            [built, level, names](World& w) { *built = LevelScene::Build(w, level, names); });
     world.LoadScene(SceneIndex::OfLevel(1));
     world.Frame();  // the track builds its gates, the controllers start
+    LevelScene& scene = *built;
     SpaceArea& area = *scene.track.area;
     RaceManager& race = *scene.race;
     if (area.Checkpoints.empty() || area.startPositions.empty()) {

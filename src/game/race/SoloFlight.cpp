@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "game/race/SoloFlight.h"
 
 #include <chrono>
@@ -17,13 +19,14 @@ namespace starlane {
 SoloFlightReport SoloFlight::Run(World& world, const LevelData& level, Steering steering,
                                  const std::filesystem::path& policyFile, std::string& error, int shipCount) {
     SoloFlightReport report;
-    TrackScene scene;
-    world.Scenes().Register(SceneIndex::OfLevel(1), level.name, [&scene, &level](World& w) {
-        scene = TrackScene::Build(w, level);
+    // The builder stays registered in the world after this call: it owns what it uses.
+    auto scene = std::make_shared<TrackScene>();
+    world.Scenes().Register(SceneIndex::OfLevel(1), level.name, [scene, level](World& w) {
+        *scene = TrackScene::Build(w, level);
     });
     world.LoadScene(SceneIndex::OfLevel(1));
     world.Frame();  // the track builds its gates
-    SpaceArea& area = *scene.area;
+    SpaceArea& area = *scene->area;
     if (area.Checkpoints.empty() || area.startPositions.empty()) {
         error = "the level has no gates or no start positions";
         return report;
