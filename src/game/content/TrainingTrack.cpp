@@ -1,8 +1,8 @@
-#include <memory>
-
 #include "game/content/TrainingTrack.h"
 
 #include "engine/scene/World.h"
+
+#include <memory>
 #include "game/content/ShipTemplates.h"
 #include "game/content/TrackScene.h"
 #include "game/core/SceneIndex.h"

@@ -1,7 +1,6 @@
-#include <memory>
-
 #include "game/race/SoloFlight.h"
 
+#include <memory>
 #include <chrono>
 
 #include "engine/agents/BehaviourParameters.h"
