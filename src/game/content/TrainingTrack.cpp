@@ -1,8 +1,8 @@
 #include "game/content/TrainingTrack.h"
 
-#include "engine/scene/World.h"
-
 #include <memory>
+
+#include "engine/scene/World.h"
 #include "game/content/ShipTemplates.h"
 #include "game/content/TrackScene.h"
 #include "game/core/SceneIndex.h"

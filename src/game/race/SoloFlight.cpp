@@ -1,7 +1,7 @@
 #include "game/race/SoloFlight.h"
 
-#include <memory>
 #include <chrono>
+#include <memory>
 
 #include "engine/agents/BehaviourParameters.h"
 #include "engine/scene/World.h"
