@@ -56,21 +56,35 @@ BENCHMARK(BM_TrainingGeneration)
     ->Iterations(2)
     ->UseRealTime();
 
+// The training track with its opponents and the shipped policy; `ready` is false (and the
+// benchmark skipped) when either is missing.
+struct OpponentOnTrack {
+    explicit OpponentOnTrack(benchmark::State& state) : world(Settings()) {
+        std::optional<LevelData> level = TrainingLevel(state);
+        if (!level) return;
+        ships = TrainingTrack::Build(world, *level);
+        policy = ShipTemplates::MakeOpponent(world).GetComponent<BehaviourParameters>()->GetPolicy();
+        ready = !ships.empty() && policy;
+        if (!ready) state.SkipWithError("no training track or no shipped policy");
+    }
+    static WorldSettings Settings() {
+        WorldSettings settings;
+        settings.logToStderr = false;
+        return settings;
+    }
+    World world;
+    std::vector<Ref<SpaceAgent>> ships;
+    std::shared_ptr<const Policy> policy;
+    bool ready = false;
+};
+
 // One opponent decision on the training track: the 55 observations (13 sphere casts), the
 // shipped policy's choice, and the action hook.
 void BM_OpponentDecision(benchmark::State& state) {
-    std::optional<LevelData> level = TrainingLevel(state);
-    if (!level) return;
-    WorldSettings worldSettings;
-    worldSettings.logToStderr = false;
-    World world(worldSettings);
-    std::vector<Ref<SpaceAgent>> ships = TrainingTrack::Build(world, *level);
-    std::shared_ptr<const Policy> policy =
-        ShipTemplates::MakeOpponent(world).GetComponent<BehaviourParameters>()->GetPolicy();
-    if (ships.empty() || !policy) {
-        state.SkipWithError("no training track or no shipped policy");
-        return;
-    }
+    OpponentOnTrack scene(state);
+    if (!scene.ready) return;
+    std::vector<Ref<SpaceAgent>>& ships = scene.ships;
+    std::shared_ptr<const Policy>& policy = scene.policy;
     SpaceAgent& ship = *ships.front();
     VectorSensor sensor;
     std::vector<int> choices(2);
@@ -88,18 +102,10 @@ BENCHMARK(BM_OpponentDecision);
 
 // The shipped policy's inference alone, on one observation of the training track.
 void BM_OpponentInference(benchmark::State& state) {
-    std::optional<LevelData> level = TrainingLevel(state);
-    if (!level) return;
-    WorldSettings worldSettings;
-    worldSettings.logToStderr = false;
-    World world(worldSettings);
-    std::vector<Ref<SpaceAgent>> ships = TrainingTrack::Build(world, *level);
-    std::shared_ptr<const Policy> policy =
-        ShipTemplates::MakeOpponent(world).GetComponent<BehaviourParameters>()->GetPolicy();
-    if (ships.empty() || !policy) {
-        state.SkipWithError("no training track or no shipped policy");
-        return;
-    }
+    OpponentOnTrack scene(state);
+    if (!scene.ready) return;
+    std::vector<Ref<SpaceAgent>>& ships = scene.ships;
+    std::shared_ptr<const Policy>& policy = scene.policy;
     VectorSensor sensor;
     ships.front()->Observe(sensor);
     std::vector<int> choices(2);

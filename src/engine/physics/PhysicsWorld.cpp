@@ -826,6 +826,18 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     return list.Take();
 }
 
+std::vector<RaycastHit> PhysicsWorld::Sweep(const Vec3& origin, float radius, const Vec3& unit, float maxDistance,
+                                            LayerMask mask, QueryTriggers triggers, bool keepAll) {
+    PrepareQuery();
+    HitList list(keepAll);
+    SweepQuery query(origin, radius, unit, maxDistance, mask, triggers, list);
+    btSphereShape sphere(radius);
+    const btQuaternion still(0, 0, 0, 1);
+    dynamics->convexSweepTest(&sphere, btTransform(still, ToBullet(origin)),
+                              btTransform(still, ToBullet(origin + unit * maxDistance)), query);
+    return list.Take();
+}
+
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                                    float maxDistance, LayerMask mask,
                                                    QueryTriggers triggers) {
@@ -833,14 +845,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
     if (!(radius > 0.0f)) return Raycast(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);
     if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
-    PrepareQuery();
-    HitList list(false);
-    SweepQuery query(origin, radius, unit, maxDistance, mask, triggers, list);
-    btSphereShape sphere(radius);
-    const btQuaternion still(0, 0, 0, 1);
-    dynamics->convexSweepTest(&sphere, btTransform(still, ToBullet(origin)),
-                              btTransform(still, ToBullet(origin + unit * maxDistance)), query);
-    std::vector<RaycastHit> hits = list.Take();
+    std::vector<RaycastHit> hits = Sweep(origin, radius, unit, maxDistance, mask, triggers, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
@@ -852,14 +857,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
     if (!(radius > 0.0f)) return RaycastAll(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);
     if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return {};
-    PrepareQuery();
-    HitList list(true);
-    SweepQuery query(origin, radius, unit, maxDistance, mask, triggers, list);
-    btSphereShape sphere(radius);
-    const btQuaternion still(0, 0, 0, 1);
-    dynamics->convexSweepTest(&sphere, btTransform(still, ToBullet(origin)),
-                              btTransform(still, ToBullet(origin + unit * maxDistance)), query);
-    return list.Take();
+    return Sweep(origin, radius, unit, maxDistance, mask, triggers, true);
 }
 
 }  // namespace starlane
