@@ -1,6 +1,6 @@
 #include "app/AppOptions.h"
 
-#include "engine/device/DataFolder.h"
+#include "engine/storage/DataFolder.h"
 
 namespace starlane {
 

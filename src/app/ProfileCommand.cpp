@@ -1,7 +1,7 @@
 #include "app/ProfileCommand.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/flow/SaveSystem.h"
 
 #include <nlohmann/json.hpp>

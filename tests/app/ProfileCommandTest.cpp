@@ -1,6 +1,6 @@
 #include "app/ProfileCommand.h"
 
-#include "engine/device/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/NrbfTestBytes.h"
 #include "game/flow/SaveSystem.h"
 #include "support/TempFolder.h"

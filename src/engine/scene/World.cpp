@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/device/DataFolder.h"
 #include "engine/scene/RemapContext.h"
+#include "engine/storage/DataFolder.h"
 
 namespace starlane {
 

@@ -36,12 +36,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/core/Time.h"
-#include "engine/device/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WorldSystem.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace starlane {
 

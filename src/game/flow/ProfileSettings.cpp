@@ -1,6 +1,6 @@
 #include "game/flow/ProfileSettings.h"
 
-#include "engine/device/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "game/flow/SaveSystem.h"
 
-#include "engine/device/AtomicFile.h"
-#include "engine/device/DataFolder.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/NrbfReader.h"
 #include "engine/storage/NrbfWriter.h"
 #include "game/flow/Player.h"

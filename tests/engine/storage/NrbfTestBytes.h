@@ -1,7 +1,7 @@
 // Helpers for the binary message tests: a byte builder for hand-made messages and file loading.
 #pragma once
 
-#include "engine/device/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/NrbfReader.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/flow/Player.h"
 
-#include "engine/device/AtomicFile.h"
 #include "engine/scene/World.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/NrbfTestBytes.h"
 #include "game/flow/SaveSystem.h"
 #include "support/TempFolder.h"

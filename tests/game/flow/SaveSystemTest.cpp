@@ -1,6 +1,6 @@
 #include "game/flow/SaveSystem.h"
 
-#include "engine/device/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/NrbfReader.h"
 #include "engine/storage/NrbfTestBytes.h"
 #include "engine/storage/NrbfWriter.h"

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/device/AtomicFile.h"
-#include "engine/device/PreferenceStore.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/PreferenceStore.h"
 #include "support/TempFolder.h"
 
 namespace starlane {

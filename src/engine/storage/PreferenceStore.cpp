@@ -1,9 +1,9 @@
-#include "engine/device/PreferenceStore.h"
+#include "engine/storage/PreferenceStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/device/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace starlane {
 

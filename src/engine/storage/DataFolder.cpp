@@ -1,4 +1,4 @@
-#include "engine/device/DataFolder.h"
+#include "engine/storage/DataFolder.h"
 
 #include <cstdlib>
 #include <system_error>

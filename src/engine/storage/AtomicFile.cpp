@@ -1,4 +1,4 @@
-#include "engine/device/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
