@@ -38,12 +38,10 @@ struct CompletedEpisode {
 
 class Academy : public WorldSystem {
 public:
-    /// Before the physics step, which keeps the default order 0.
-    static constexpr int StepOrder = -100;
-
     explicit Academy(World& owner) : WorldSystem(owner) {}
 
-    int Order() const override { return StepOrder; }
+    /// Before the physics step (SystemOrder::Academy).
+    int Order() const override { return SystemOrder::Academy; }
     /// The world calls this every fixed step: one academy step.
     void FixedStep() override { Step(); }
     /// One academy step (tests and tools may call it directly).

@@ -40,8 +40,8 @@ class Input final : public WorldSystem {
 public:
     explicit Input(World& owner);
 
-    /// Before every other system: the UI routes pointers from what is read here.
-    int Order() const override { return -100; }
+    /// Before every other system: the UI routes pointers from what is read here (SystemOrder::Input).
+    int Order() const override { return SystemOrder::Input; }
     /// Applies the queued events (and polls SDL when asked to).
     void BeforeUpdate() override;
 

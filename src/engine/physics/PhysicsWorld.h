@@ -77,8 +77,8 @@ public:
     explicit PhysicsWorld(World& owner);
     ~PhysicsWorld() override;
 
-    /// After the agents' decisions (order 0).
-    int Order() const override { return 100; }
+    /// After the agents' decisions (SystemOrder::Physics).
+    int Order() const override { return SystemOrder::Physics; }
     /// One physics step with its contact hooks; the world calls it.
     void FixedStep() override;
 

@@ -37,13 +37,11 @@ class TrailEffect;
 
 class RenderSystem : public WorldSystem {
 public:
-    /// Draws after every other system.
-    static constexpr int DrawOrder = 1000;
-
     explicit RenderSystem(World& owner) : WorldSystem(owner) {}
     ~RenderSystem() override;
 
-    int Order() const override { return DrawOrder; }
+    /// After the camera rig, before the UI (SystemOrder::Render).
+    int Order() const override { return SystemOrder::Render; }
     void Draw() override;
     void OnSceneUnloaded() override;
 

@@ -13,11 +13,9 @@ class VirtualCamera;
 
 class CameraRig : public WorldSystem {
 public:
-    /// Runs before the render system (which draws at 1000).
-    static constexpr int RigOrder = 900;
-
     explicit CameraRig(World& owner) : WorldSystem(owner) {}
-    int Order() const override { return RigOrder; }
+    /// Before the render system draws (SystemOrder::CameraRig).
+    int Order() const override { return SystemOrder::CameraRig; }
     void Draw() override;
 
     /// The active, enabled virtual camera with the highest priority (latest enabled on ties), or null.

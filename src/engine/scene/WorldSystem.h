@@ -4,6 +4,8 @@
 // phase calls the systems in ascending Order(); ties go in the order they were made.
 #pragma once
 
+#include "engine/scene/SystemOrder.h"
+
 namespace starlane {
 
 class World;
@@ -15,8 +17,8 @@ public:
     WorldSystem(const WorldSystem&) = delete;
     WorldSystem& operator=(const WorldSystem&) = delete;
 
-    /// Place among the systems of a phase (lower first).
-    virtual int Order() const { return 0; }
+    /// Place among the systems of a phase (lower first); the places are listed in SystemOrder.
+    virtual int Order() const { return SystemOrder::Default; }
     /// In each fixed step, after the components' FixedUpdate hooks (the physics step goes here).
     virtual void FixedStep() {}
     /// Once a frame after the fixed steps, before the Update hooks (input is read here).

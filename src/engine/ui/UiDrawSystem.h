@@ -2,7 +2,7 @@
 // a UiRenderer.
 //
 // Like the RenderSystem it draws nothing until it is given an output, so headless worlds never
-// touch GL. Its Draw runs after the RenderSystem's (order 1000), which clears the frame first.
+// touch GL. Its Draw runs after the RenderSystem's, which clears the frame first.
 #pragma once
 
 #include <functional>
@@ -16,12 +16,10 @@ class UiRenderer;
 
 class UiDrawSystem final : public WorldSystem {
 public:
-    /// After the 3D frame (RenderSystem::DrawOrder).
-    static constexpr int DrawOrder = 1100;
-
     explicit UiDrawSystem(World& owner) : WorldSystem(owner) {}
 
-    int Order() const override { return DrawOrder; }
+    /// After the 3D frame (SystemOrder::UiDraw).
+    int Order() const override { return SystemOrder::UiDraw; }
     void Draw() override;
 
     /// Draws into `target()` with `renderer` from now on (the target is asked every frame).

@@ -38,8 +38,8 @@ public:
 
     explicit UiSystem(World& owner) : WorldSystem(owner) {}
 
-    /// After Input (-100), before the systems that might read UI state.
-    int Order() const override { return -50; }
+    /// After Input, before the systems that might read UI state (SystemOrder::Ui).
+    int Order() const override { return SystemOrder::Ui; }
     void BeforeUpdate() override;
     void Draw() override;
 
