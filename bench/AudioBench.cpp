@@ -1,12 +1,12 @@
-// The sound's costs: synthesising the standard clips at start-up and mixing a frame of sources.
+// The sound's costs: synthesising the game's clips at start-up and mixing a frame of sources.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/scene/World.h"
+#include "game/art/GameClips.h"
 
 namespace starlane {
 namespace {
@@ -14,8 +14,8 @@ namespace {
 // Milliseconds to make all seven clips (about 11 s of sound at 44100 Hz).
 void BM_SynthesiseAllClips(benchmark::State& state) {
     for (auto _ : state) {
-        for (StandardClip clip : ClipSynth::All)
-            benchmark::DoNotOptimize(ClipSynth::Make(clip, 44100));
+        for (GameClip clip : GameClips::All)
+            benchmark::DoNotOptimize(GameClips::Make(clip, 44100));
     }
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
@@ -28,7 +28,7 @@ void BM_MixFrame(benchmark::State& state) {
     AudioSystem& audio = world.GetSystem<AudioSystem>();
     for (int i = 0; i < state.range(0); ++i) {
         AudioSource& source =
-            world.CreateObject("Speaker").AddComponent<AudioSource>(audio.Clip(StandardClip::MusicLoop));
+            world.CreateObject("Speaker").AddComponent<AudioSource>(GameClips::Shared(audio, GameClip::MusicLoop));
         source.loop = true;
         source.Play();
     }

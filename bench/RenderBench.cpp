@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ShowcaseScene.h"
+#include "game/content/ShowcaseScene.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // What an agent observes, how it acts and who decides for it: a component beside the Agent on the
-// same object (templates carry it, so every copy of a ship shares its settings and its policy).
+// same object (templates carry it, so every copy of an agent shares its settings and its policy).
 //
 // Traps:
 // - The policy is shared (std::shared_ptr) by every copy; it is never changed once set, so

@@ -18,10 +18,10 @@ void AudioSystem::SetVolume(float value) {
     volume = Math::Clamp01(value);
 }
 
-AudioClipPtr AudioSystem::Clip(StandardClip clip) {
-    AudioClipPtr& slot = clips[static_cast<std::size_t>(clip)];
+AudioClipPtr AudioSystem::Clip(const std::string& name, const std::function<AudioClipPtr(int sampleRate)>& make) {
+    AudioClipPtr& slot = clips[name];
     if (!slot)
-        slot = ClipSynth::Make(clip, OutputSampleRate);
+        slot = make(OutputSampleRate);
     return slot;
 }
 

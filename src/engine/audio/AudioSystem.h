@@ -1,5 +1,5 @@
-// The world's sound: the listener's global pause and volume, the synthesised clips, and the mixer
-// that plays every enabled AudioSource on the SDL sound device.
+// The world's sound: the listener's global pause and volume, the shared clips, and the mixer that
+// plays every enabled AudioSource on the SDL sound device.
 //
 // Once a frame (in the Draw phase, after the game's hooks had their say) the mixer renders the
 // sources: with a device, as much as keeps about DeviceLatencySeconds queued on it; without one,
@@ -12,12 +12,13 @@
 // thread, so sources are never touched from SDL's audio thread.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -46,8 +47,9 @@ public:
     float GetVolume() const { return volume; }
     void SetVolume(float value);
 
-    /// One of the game's sounds, synthesised on the first request and shared after that.
-    AudioClipPtr Clip(StandardClip clip);
+    /// The clip of this name: made by `make` at OutputSampleRate on the first request and shared
+    /// after that (later requests do not call `make`).
+    AudioClipPtr Clip(const std::string& name, const std::function<AudioClipPtr(int sampleRate)>& make);
 
     // The device.
     /// Opens the default sound device; false (and an info line) when there is none.
@@ -68,7 +70,7 @@ public:
 
 private:
     std::vector<Ref<AudioSource>> sources;
-    std::array<AudioClipPtr, std::size(ClipSynth::All)> clips{};
+    std::unordered_map<std::string, AudioClipPtr> clips;
     std::vector<float> scratch;
     double pendingFrames = 0.0;
     std::int64_t mixedFrames = 0;

@@ -1,33 +1,65 @@
-// The game's sounds, synthesised from sine, square and noise generators: no sound files are
-// shipped. Every clip is deterministic (fixed noise seeds) and starts and ends at silence, so
-// nothing clicks; the music loop is a whole number of bars and joins its end to its start.
+// Sound clips made in code, so a game ships no sound files: silence to write into, decaying
+// beeps, notes of a soft tone, a deterministic noise source and fades, at one sample rate.
+//
+// Use: ClipSynth synth(44100); std::vector<float> s = synth.Silence(0.25);
+//      synth.AddNote(s, 0.0, 0.1, ClipSynth::NoteFrequency(12), 0.3f, false); synth.Fade(s);
+//      AudioClipPtr clip = synth.Clip("chime", std::move(s));
+// Everything is deterministic (noise comes from fixed seeds), so a clip is the same every time.
+// Trap: a clip that loops must end at silence by itself; Fade() is for one-shot clips.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
 namespace starlane {
 
-enum class StandardClip {
-    CountdownTick,  // one short beep per number of the countdown (0.15 s)
-    Start,          // the higher, longer beep at "go" (0.6 s)
-    MusicLoop,      // the race music, 8 s at 120 beats per minute, loops seamlessly
-    Explosion,      // a ship or obstacle blowing up (1.2 s)
-    Pickup,         // a diamond or gift box taken (0.25 s)
-    Click,          // a button press (0.04 s)
-    Boost,          // a boost gate's rising whoosh (0.8 s)
-};
-
 class ClipSynth {
 public:
-    /// Every standard clip, for listing and tests.
-    static constexpr StandardClip All[] = {
-        StandardClip::CountdownTick, StandardClip::Start, StandardClip::MusicLoop, StandardClip::Explosion,
-        StandardClip::Pickup,        StandardClip::Click, StandardClip::Boost};
+    static constexpr double TwoPi = 6.283185307179586;
 
-    /// The clip's name ("countdown-tick", "start", "music", ...).
-    static const char* Name(StandardClip clip);
-    /// Synthesises one standard clip at a sample rate (> 0).
-    static AudioClipPtr Make(StandardClip clip, int sampleRate);
+    /// A small deterministic noise source (xorshift32), values in [-1, 1].
+    class Noise {
+    public:
+        /// Equal seeds give equal sequences; 0 is taken as 1.
+        explicit Noise(std::uint32_t seed) : state(seed ? seed : 1u) {}
+        float Next() {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return static_cast<float>(state) / 2147483648.0f - 1.0f;
+        }
+
+    private:
+        std::uint32_t state;
+    };
+
+    /// A synthesiser at `sampleRate` (samples per second, > 0).
+    explicit ClipSynth(int sampleRate);
+
+    int SampleRate() const { return rate; }
+    /// `seconds` of silence, rounded to whole samples.
+    std::vector<float> Silence(double seconds) const;
+    /// Short linear ramps of `seconds` at both ends (at most half the clip each), so the clip
+    /// starts and stops at zero.
+    void Fade(std::vector<float>& samples, double seconds = 0.004) const;
+    /// `seconds` of a beep: the frequency (unit: Hz) with its octave at 0.3, at `level`, decaying
+    /// by exp(-decayPerSecond * t), faded at both ends.
+    std::vector<float> Beep(double seconds, double frequency, double decayPerSecond, float level) const;
+    /// Adds a note from `start` for `length` (unit: s) into `samples`: a 10 ms attack, an
+    /// exponential decay and a 10 ms release, all inside the note; `bright` adds the third and
+    /// fifth harmonics (a soft square). Samples past the end are not written.
+    void AddNote(std::vector<float>& samples, double start, double length, double frequency, float level,
+                 bool bright) const;
+    /// Frequency of the note this many semitones above A4 (440 Hz; negative goes below).
+    static double NoteFrequency(int semitonesFromA4);
+    /// The samples as a clip of this name at the synthesiser's rate, each clamped to [-1, 1].
+    AudioClipPtr Clip(std::string name, std::vector<float> samples) const;
+
+private:
+    int rate;
 };
 
 }  // namespace starlane

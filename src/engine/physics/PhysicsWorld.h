@@ -21,7 +21,7 @@
 // - Queries see the world as it is now: they first bring moved transforms into Bullet, so an
 //   object moved earlier in the same step is found.
 // - A ray or sphere cast ignores colliders that contain its start (the ray's origin, or any part
-//   of the start sphere), so a cast from inside a ship does not hit the ship.
+//   of the start sphere), so a cast from inside a body does not hit that body.
 // - Queries skip colliders whose object (or a parent) is to be destroyed at the end of the frame.
 // - Returned Collider pointers are valid until the end of the frame at least.
 // - Hooks go to enabled components only, each side in turn; a side hears an exit only after it

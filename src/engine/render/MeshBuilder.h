@@ -1,16 +1,14 @@
-// Meshes made in code: primitives that can be combined, and ready-made objects for a space race.
+// Meshes made in code: primitives that can be combined into any low-poly object.
 //
 // Use: MeshBuilder b; b.SetColour(red).AddBox({0,0,0}, {1,1,1}); MeshData mesh = b.Build();
 // Shapes added after SetTransform are moved by it (a mirroring transform keeps faces outward).
 // Low-poly parts are flat shaded (one normal per face); spheres, cylinders' sides and tori are
-// smooth. Every ready-made object is centred near the origin, faces +z (its front, a ship's nose)
-// with +y up, and is about the size given.
+// smooth. The ready-made primitives are centred on the origin and have the size given.
 //
 // Trap: the builder grows until Build(); build once and keep the MeshData or the uploaded handle,
 // do not rebuild meshes every frame.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,29 +16,6 @@
 #include "engine/render/MeshData.h"
 
 namespace starlane {
-
-/// Silhouettes of the low-poly ships; each is recognisable from behind and from above.
-enum class ShipShape { Dart, Delta, Twin, Hammer, Ring };
-inline constexpr int ShipShapeCount = 5;
-
-struct ShipColours {
-    glm::vec4 hull{0.8f, 0.8f, 0.85f, 1.0f};
-    glm::vec4 accent{0.9f, 0.2f, 0.15f, 1.0f};
-    glm::vec4 cockpit{0.2f, 0.6f, 0.95f, 1.0f};
-    /// Engine nozzles; drawn glowing.
-    glm::vec4 engine{1.0f, 0.55f, 0.1f, 1.0f};
-
-    /// One of SchemeCount distinct schemes; any index is wrapped into range.
-    static ShipColours Scheme(int index);
-    static constexpr int SchemeCount = 6;
-};
-
-/// A piece of a broken object: its mesh around its own centre, and where that centre sat.
-struct MeshPiece {
-    MeshData mesh;
-    /// Centre of the piece relative to the centre of the whole object (unit: world units).
-    glm::vec3 offset{0.0f};
-};
 
 class MeshBuilder {
 public:
@@ -82,30 +57,12 @@ public:
     /// The mesh so far.
     MeshData Build() const { return data; }
 
-    // Ready-made objects.
+    // Ready-made primitives, centred on the origin (cylinders and cones stand along y).
     static MeshData Box(const glm::vec3& size, const glm::vec4& colour = glm::vec4(1.0f));
     static MeshData Sphere(float radius, const glm::vec4& colour = glm::vec4(1.0f));
     static MeshData Cylinder(float radius, float height, const glm::vec4& colour = glm::vec4(1.0f));
     static MeshData Cone(float radius, float height, const glm::vec4& colour = glm::vec4(1.0f));
     static MeshData Torus(float majorRadius, float minorRadius, const glm::vec4& colour = glm::vec4(1.0f));
-    /// A ship about 4 units long, nose along +z.
-    static MeshData Ship(ShipShape shape, const ShipColours& colours);
-    /// A lumpy rock of about this radius; the seed picks its shape.
-    static MeshData Rock(std::uint32_t seed, float radius);
-    /// The same rock as Rock(seed, radius) broken into `pieceCount` (>= 1) closed pieces that
-    /// fit back together exactly.
-    static std::vector<MeshPiece> RockPieces(std::uint32_t seed, float radius, int pieceCount);
-    /// A wrapped present with a ribbon and a bow, about `size` across.
-    static MeshData GiftBox(float size, const glm::vec4& boxColour, const glm::vec4& ribbonColour);
-    /// A cut gem about `size` tall, table up.
-    static MeshData Diamond(float size, const glm::vec4& colour);
-    /// A horseshoe magnet about `size` tall, poles down.
-    static MeshData Magnet(float size);
-    /// A ring gate of this inner radius, facing the race direction (+z), with glowing inner lights.
-    static MeshData RingGate(float radius, float thickness, const glm::vec4& colour);
-    /// A finish arch over the track: two pillars and a beam, all checkered black and white;
-    /// `width` between the pillars, `height` to the underside of the beam.
-    static MeshData FinishArch(float width, float height);
 
 private:
     void PushTriangle(const Vertex& a, const Vertex& b, const Vertex& c);

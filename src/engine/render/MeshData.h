@@ -1,8 +1,8 @@
 // Triangle meshes on the CPU side, as the MeshBuilder makes them and the Renderer uploads them.
 //
 // Triangles are wound so that cross(b - a, c - a) points out of the surface; the Renderer culls
-// the other side. Vertex colours let one mesh carry several colours (a ship's hull and stripes,
-// a checkered arch); a material's colour multiplies them.
+// the other side. Vertex colours let one mesh carry several colours (a hull and its stripes, a
+// checkered pattern); a material's colour multiplies them.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec4 colour{1.0f};
-    /// 0 = lit by the scene's lights, 1 = self-lit (engine nozzles, gate lights); between mixes.
+    /// 0 = lit by the scene's lights, 1 = self-lit (nozzles, lamps); between mixes.
     float glow = 0.0f;
 };
 

@@ -1,8 +1,8 @@
 // A small seeded generator (PCG XSH-RR 64/32) for procedural meshes and particles.
 //
-// Internal to render: it exists so that rocks and particle effects come out the same on every
-// machine and standard library (std:: distributions differ between implementations). The game's
-// own random draws belong to the world, not to this.
+// It exists so that procedural meshes (the game's rocks) and particle effects come out the same
+// on every machine and standard library (std:: distributions differ between implementations).
+// The game's own random draws belong to the world, not to this.
 #pragma once
 
 #include <cstdint>

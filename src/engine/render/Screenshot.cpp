@@ -8,7 +8,6 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ShowcaseScene.h"
 #include "engine/scene/World.h"
 
 namespace starlane {
@@ -57,31 +56,6 @@ bool RenderWorldScreenshot(World& world, const ScreenshotOptions& options, Log& 
     system.ClearOutput();
     if (written) log.Info("render: wrote " + options.output.string());
     return written;
-}
-
-namespace {
-
-class ShowcaseSource : public ScreenshotSource {
-public:
-    ShowcaseSource(Renderer& renderer, const ShowcaseSettings& settings) : scene(renderer, settings) {}
-    void Frame(float deltaSeconds, RenderQueue& queue, CameraView& camera, Environment& environment) override {
-        scene.Update(deltaSeconds);
-        scene.Fill(queue);
-        camera = scene.View();
-        environment = scene.GetEnvironment();
-    }
-
-private:
-    ShowcaseScene scene;
-};
-
-}  // namespace
-
-bool RenderShowcaseScreenshot(const ScreenshotOptions& options, Log& log) {
-    ShowcaseSettings settings;
-    settings.seed = options.seed;
-    return RenderScreenshot(
-        options, [&](Renderer& renderer) { return std::make_unique<ShowcaseSource>(renderer, settings); }, log);
 }
 
 }  // namespace starlane

@@ -54,7 +54,4 @@ bool RenderScreenshot(const ScreenshotOptions& options, const ScreenshotSourceFa
 /// render output is taken over for the call and cleared afterwards.
 bool RenderWorldScreenshot(World& world, const ScreenshotOptions& options, Log& log);
 
-/// The same for the built-in showcase scene (ShowcaseScene with the options' seed).
-bool RenderShowcaseScreenshot(const ScreenshotOptions& options, Log& log);
-
 }  // namespace starlane

@@ -16,7 +16,7 @@
 namespace starlane {
 
 enum class OffsetSpace {
-    World,   // the offset is added in world axes (a chase camera along the race axis)
+    World,   // the offset is added in world axes (a chase camera along a fixed axis)
     Target,  // the offset turns with the follow target
 };
 

@@ -165,7 +165,7 @@ UiTestPage BuildUiTestPage(World& world) {
         card.SetSizeDelta(Vec2(260.0f, 160.0f));
         card.GetGameObject().AddComponent<Image>("card").SetColor(
             Color{0.3f + 0.14f * static_cast<float>(i), 0.4f, 0.9f - 0.14f * static_cast<float>(i), 1.0f});
-        Label(world, card, "Ship " + std::to_string(i + 1), 40.0f, Color::White());
+        Label(world, card, "Card " + std::to_string(i + 1), 40.0f, Color::White());
     }
     scroll.SetContent(&content);
     page.scrollView = &scroll;

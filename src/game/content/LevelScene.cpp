@@ -14,7 +14,6 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/ParticlePresets.h"
 #include "engine/render/TrailEffect.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
@@ -26,6 +25,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/art/GameClips.h"
+#include "game/art/ParticlePresets.h"
 #include "game/content/ShipTemplates.h"
 #include "game/core/Tags.h"
 #include "game/flow/GameManager.h"
@@ -172,12 +173,12 @@ void BuildPersistentObjects(World& world, const std::string& namesText) {
     GameObject& handlerObject = world.CreateObject("LevelHandler");
     LevelHandler& handler = handlerObject.AddComponent<LevelHandler>();
     if (LevelHandler::Instance(world) == &handler) {
-        for (StandardClip clip : {StandardClip::CountdownTick, StandardClip::Start}) {
+        for (GameClip clip : {GameClip::CountdownTick, GameClip::Start}) {
             GameObject& sound = world.CreateObject("CountdownSound", &handlerObject.GetTransform());
-            handler.countdown.emplace_back(&sound.AddComponent<AudioSource>(audio.Clip(clip)));
+            handler.countdown.emplace_back(&sound.AddComponent<AudioSource>(GameClips::Shared(audio, clip)));
         }
         GameObject& music = world.CreateObject("GameMusic", &handlerObject.GetTransform());
-        AudioSource& source = music.AddComponent<AudioSource>(audio.Clip(StandardClip::MusicLoop));
+        AudioSource& source = music.AddComponent<AudioSource>(GameClips::Shared(audio, GameClip::MusicLoop));
         source.loop = true;
         source.Play();
         handler.gameSound = &source;

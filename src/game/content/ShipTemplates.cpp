@@ -5,12 +5,12 @@
 #include "engine/agents/RayPerceptionSensor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/ParticlePresets.h"
 #include "engine/render/TrailEffect.h"
 #include "engine/scene/World.h"
+#include "game/art/ParticlePresets.h"
+#include "game/art/ShipMeshes.h"
 #include "game/core/Tags.h"
 #include "game/ships/SpaceAgent.h"
 
@@ -61,7 +61,7 @@ std::vector<Ref<GameObject>> ShipTemplates::MakeModels(World& world) {
         for (int shape = 0; shape < ShipShapeCount; ++shape) {
             GameObject& model = world.CreateTemplate("ShipModel");
             std::shared_ptr<const MeshData> mesh =
-                ShareMesh(MeshBuilder::Ship(static_cast<ShipShape>(shape), ShipColours::Scheme(scheme)));
+                ShareMesh(ShipMeshes::Ship(static_cast<ShipShape>(shape), ShipColours::Scheme(scheme)));
             model.AddComponent<MeshRenderer>(mesh, Material::LitColour(glm::vec4(1.0f)));
             models.emplace_back(&model);
         }

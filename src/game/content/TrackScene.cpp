@@ -8,8 +8,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
-#include "game/core/Tags.h"
+#include "game/art/RockMeshes.h"
+#include "game/art/TrackMeshes.h"
 #include "game/content/ShipTemplates.h"
+#include "game/core/Tags.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/Destructible.h"
 #include "game/ships/SpaceAcademy.h"
@@ -40,15 +42,15 @@ void BuildGates(World& world, SpaceArea& area, const LevelData& level) {
     GameObject* visual = nullptr;
     GameObject& checkpoint = MakeGateTemplate(world, "Checkpoint", level.checkpointSize, visual);
     float ring = std::min(level.checkpointSize.x, level.checkpointSize.y) / 2.0f;
-    visual->AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::RingGate(ring, 0.6f, CheckpointColour)),
+    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 0.6f, CheckpointColour)),
                                        Material::Glow(CheckpointColour, 0.6f));
     GameObject& boost = MakeGateTemplate(world, "BoostGate", level.boostSize, visual);
     ring = std::min(level.boostSize.x, level.boostSize.y) / 2.0f;
-    visual->AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::RingGate(ring, 1.0f, BoostColour)),
+    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 1.0f, BoostColour)),
                                        Material::Glow(BoostColour, 1.0f));
     GameObject& finish = MakeGateTemplate(world, "Finish", level.finishSize, visual);
     finish.SetTag(Tags::FinishLine);
-    visual->AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::FinishArch(level.finishSize.x, level.finishSize.y)),
+    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::FinishArch(level.finishSize.x, level.finishSize.y)),
                                        Material::LitColour(glm::vec4(1.0f)));
     area.checkpointPrefab = &checkpoint;
     area.boostPrefab = &boost;
@@ -71,7 +73,7 @@ void BuildObstacles(World& world, Transform& parent, const LevelData& level) {
     std::uint32_t seed = 1;
     for (const LevelData::Obstacle& obstacle : level.obstacles) {
         GameObject& broken = world.CreateTemplate("RockPieces");
-        for (MeshPiece& piece : MeshBuilder::RockPieces(seed, obstacle.size, RockPieceCount)) {
+        for (MeshPiece& piece : RockMeshes::Pieces(seed, obstacle.size, RockPieceCount)) {
             GameObject& part = world.CreateObject("Piece", &broken.GetTransform());
             part.GetTransform().SetLocalPosition(piece.offset);
             part.AddComponent<MeshRenderer>(ShareMesh(std::move(piece.mesh)), Material::LitColour(RockColour));
@@ -83,7 +85,7 @@ void BuildObstacles(World& world, Transform& parent, const LevelData& level) {
         }
         GameObject& rock = world.CreateObject("Rock", &parent);
         rock.GetTransform().SetLocalPosition(obstacle.position);
-        rock.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Rock(seed, obstacle.size)), Material::LitColour(RockColour));
+        rock.AddComponent<MeshRenderer>(ShareMesh(RockMeshes::Rock(seed, obstacle.size)), Material::LitColour(RockColour));
         rock.AddComponent<SphereCollider>(obstacle.size);
         rock.AddComponent<Destructible>().destroyedVersion = &broken;
         ++seed;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/scene/World.h"
 #include "support/UiWorld.h"
 
@@ -16,6 +17,12 @@ namespace {
 AudioClipPtr Constant(float value, int samples, int rate = AudioSystem::OutputSampleRate) {
     return std::make_shared<const AudioClip>("constant", rate,
                                              std::vector<float>(static_cast<std::size_t>(samples), value));
+}
+
+// A decaying beep of this length at the mixer's rate.
+AudioClipPtr Beep(double seconds) {
+    const ClipSynth synth(AudioSystem::OutputSampleRate);
+    return synth.Clip("beep", synth.Beep(seconds, 660.0, 4.0, 0.4f));
 }
 
 class AudioFixture : public ::testing::Test {
@@ -28,10 +35,10 @@ protected:
     AudioSystem& audio;
 };
 
-// Frames of 1/60 s advance 735 samples at 44100 Hz; the click lasts 0.04 s = 1764 samples.
+// Frames of 1/60 s advance 735 samples at 44100 Hz; a 0.04 s beep lasts 1764 samples.
 TEST_F(AudioFixture, OneShotClipEndsWhenItIsOverWithoutADevice) {
     ASSERT_FALSE(audio.HasDevice());
-    AudioSource& source = MakeSource(audio.Clip(StandardClip::Click));
+    AudioSource& source = MakeSource(Beep(0.04));
     source.Play();
     world.RunFrames(2);
     EXPECT_TRUE(source.IsPlaying()) << "1470 of 1764 samples played";
@@ -41,10 +48,10 @@ TEST_F(AudioFixture, OneShotClipEndsWhenItIsOverWithoutADevice) {
 }
 
 TEST_F(AudioFixture, PlayOneShotLaysOverTheClipAndEndsOnItsOwn) {
-    AudioSource& music = MakeSource(audio.Clip(StandardClip::MusicLoop));
+    AudioSource& music = MakeSource(Beep(8.0));
     music.loop = true;
     music.Play();
-    music.PlayOneShot(audio.Clip(StandardClip::Pickup));
+    music.PlayOneShot(Beep(0.25));
     world.RunFrames(60 * 9);  // past the 8 s loop
     EXPECT_TRUE(music.IsPlaying()) << "a looping clip goes on";
     EXPECT_NEAR(music.Time(), 1.0, 0.02) << "9 s into an 8 s loop";
@@ -52,14 +59,14 @@ TEST_F(AudioFixture, PlayOneShotLaysOverTheClipAndEndsOnItsOwn) {
     EXPECT_FALSE(music.IsPlaying());
 
     AudioSource& quiet = MakeSource(nullptr);
-    quiet.PlayOneShot(audio.Clip(StandardClip::Pickup));
+    quiet.PlayOneShot(Beep(0.25));
     EXPECT_TRUE(quiet.IsPlaying());
     world.RunFrames(16);  // 0.267 s > 0.25 s
     EXPECT_FALSE(quiet.IsPlaying());
 }
 
 TEST_F(AudioFixture, PauseHoldsEverySourceInPlace) {
-    AudioSource& source = MakeSource(audio.Clip(StandardClip::Explosion));
+    AudioSource& source = MakeSource(Beep(1.2));
     source.Play();
     world.RunFrames(6);
     const double at = source.Time();
@@ -110,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AudioFixture, DisablingStopsAndPlayOnAwakeStartsOnEnable) {
     GameObject& object = world.CreateObject("Speaker");
     object.SetActive(false);
-    AudioSource& source = object.AddComponent<AudioSource>(audio.Clip(StandardClip::Boost));
+    AudioSource& source = object.AddComponent<AudioSource>(Beep(0.8));
     source.playOnAwake = true;
     source.Play();
     EXPECT_FALSE(source.IsPlaying()) << "an inactive source does not start";

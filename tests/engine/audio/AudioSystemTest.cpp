@@ -3,21 +3,30 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/scene/World.h"
 #include "support/UiWorld.h"
 
 namespace starlane {
 namespace {
 
-TEST(AudioSystem, ClipsAreMadeOnceAndShared) {
+TEST(AudioSystem, ClipsAreMadeOnceAtTheMixersRateAndShared) {
     World world(testing::QuietWorldSettings());
     AudioSystem& audio = world.GetSystem<AudioSystem>();
-    const AudioClipPtr first = audio.Clip(StandardClip::CountdownTick);
-    EXPECT_EQ(audio.Clip(StandardClip::CountdownTick), first);
-    EXPECT_NE(audio.Clip(StandardClip::Start), first);
+    int made = 0;
+    const auto beep = [&made](int rate) {
+        ++made;
+        return ClipSynth(rate).Clip("tick", ClipSynth(rate).Beep(0.15, 880.0, 25.0, 0.5f));
+    };
+    const AudioClipPtr first = audio.Clip("tick", beep);
+    EXPECT_EQ(audio.Clip("tick", beep), first);
+    EXPECT_EQ(made, 1) << "a clip is made on the first request only";
+    EXPECT_NE(audio.Clip("tock", beep), first);
+    EXPECT_EQ(made, 2);
     EXPECT_EQ(first->SampleRate(), AudioSystem::OutputSampleRate);
 }
 
@@ -43,7 +52,8 @@ TEST(AudioSystem, DeviceKeepsTheLatencyQueuedAndSourcesAdvanceWithIt) {
         AudioSystem& audio = world.GetSystem<AudioSystem>();
         ASSERT_TRUE(audio.OpenDevice()) << "SDL's dummy sound driver is missing";
         AudioSource& source =
-            world.CreateObject("Speaker").AddComponent<AudioSource>(audio.Clip(StandardClip::Click));
+            world.CreateObject("Speaker").AddComponent<AudioSource>(ClipSynth(AudioSystem::OutputSampleRate)
+                                                                        .Clip("click", std::vector<float>(1764, 0.1f)));
         source.Play();
         world.Frame();
         const auto latencyFrames =

@@ -1,58 +1,93 @@
-#include <gtest/gtest.h>
+#include "engine/audio/ClipSynth.h"
 
-#include <ostream>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/audio/ClipSynth.h"
+#include <vector>
 
 namespace starlane {
 namespace {
 
-struct ClipCase {
-    StandardClip clip;
-    double seconds;
-};
+constexpr int Rate = 44100;
 
-void PrintTo(const ClipCase& c, std::ostream* out) {
-    *out << ClipSynth::Name(c.clip);
-}
-
-class SynthesisedClips : public ::testing::TestWithParam<ClipCase> {};
-
-TEST_P(SynthesisedClips, HaveTheirLengthAreAudibleAndStartAndEndQuiet) {
-    constexpr int Rate = 44100;
-    const AudioClipPtr clip = ClipSynth::Make(GetParam().clip, Rate);
-    EXPECT_EQ(clip->Name(), ClipSynth::Name(GetParam().clip));
-    EXPECT_EQ(clip->SampleRate(), Rate);
-    EXPECT_NEAR(clip->LengthSeconds(), GetParam().seconds, 1.0 / Rate);
-    const std::vector<float>& s = clip->Samples();
+float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
     float peak = 0.0f;
-    double energy = 0.0;
-    for (float sample : s) {
-        peak = std::max(peak, std::abs(sample));
-        energy += static_cast<double>(sample) * sample;
-    }
-    EXPECT_LE(peak, 1.0f);
-    EXPECT_GT(peak, 0.1f) << "loud enough to hear";
-    EXPECT_GT(std::sqrt(energy / static_cast<double>(s.size())), 0.01) << "not a lone spike";
-    EXPECT_LT(std::abs(s.front()), 0.02f) << "no click at the start";
-    EXPECT_LT(std::abs(s.back()), 0.02f) << "no click at the end (and the loop joins)";
-    EXPECT_EQ(ClipSynth::Make(GetParam().clip, Rate)->Samples(), s) << "the same every time";
+    for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(samples[i]));
+    return peak;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Standard, SynthesisedClips,
-    ::testing::Values(ClipCase{StandardClip::CountdownTick, 0.15}, ClipCase{StandardClip::Start, 0.6},
-                      ClipCase{StandardClip::MusicLoop, 8.0}, ClipCase{StandardClip::Explosion, 1.2},
-                      ClipCase{StandardClip::Pickup, 0.25}, ClipCase{StandardClip::Click, 0.04},
-                      ClipCase{StandardClip::Boost, 0.8}),
-    [](const ::testing::TestParamInfo<ClipCase>& p) {
-        std::string name = ClipSynth::Name(p.param.clip);
-        std::erase(name, '-');
-        return name;
-    });
+TEST(ClipSynth, BeepsHaveTheirLengthDecayAndStartAndEndAtSilence) {
+    const ClipSynth synth(Rate);
+    EXPECT_EQ(synth.Silence(0.25), std::vector<float>(11025, 0.0f));
+    const std::vector<float> beep = synth.Beep(0.5, 440.0, 6.0, 0.5f);
+    ASSERT_EQ(beep.size(), 22050u);
+    EXPECT_EQ(beep.front(), 0.0f);
+    EXPECT_EQ(beep.back(), 0.0f);
+    const float early = Peak(beep, 0, 2205);
+    EXPECT_GT(early, 0.4f) << "loud at the start";
+    EXPECT_LE(early, 0.5f * 1.3f) << "the tone and its octave at the level";
+    EXPECT_LT(Peak(beep, 19845, 22050), 0.1f * early) << "decayed by exp(-6 t)";
+    EXPECT_EQ(synth.Beep(0.5, 440.0, 6.0, 0.5f), beep) << "the same every time";
+}
+
+TEST(ClipSynth, FadeRampsBothEndsAndKeepsTheMiddle) {
+    const ClipSynth synth(1000);
+    std::vector<float> samples(100, 1.0f);
+    synth.Fade(samples, 0.01);  // 10 samples each end
+    EXPECT_EQ(samples[0], 0.0f);
+    EXPECT_FLOAT_EQ(samples[5], 0.5f);
+    EXPECT_FLOAT_EQ(samples[94], 0.5f);
+    EXPECT_EQ(samples[99], 0.0f);
+    EXPECT_EQ(samples[10], 1.0f);
+    EXPECT_EQ(samples[89], 1.0f);
+    std::vector<float> shortClip(6, 1.0f);
+    synth.Fade(shortClip, 1.0);  // the ramps meet in the middle, never cross
+    EXPECT_EQ(shortClip, (std::vector<float>{0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f, 1.0f / 3.0f, 0.0f}));
+}
+
+TEST(ClipSynth, NotesSoundOnlyInsideTheirTimeAtTheirPitch) {
+    const ClipSynth synth(Rate);
+    EXPECT_DOUBLE_EQ(ClipSynth::NoteFrequency(0), 440.0);
+    EXPECT_DOUBLE_EQ(ClipSynth::NoteFrequency(12), 880.0);
+    EXPECT_DOUBLE_EQ(ClipSynth::NoteFrequency(-24), 110.0);
+
+    std::vector<float> samples = synth.Silence(1.0);
+    synth.AddNote(samples, 0.25, 0.5, 440.0, 0.5f, false);
+    EXPECT_EQ(Peak(samples, 0, 11025), 0.0f) << "nothing before the note";
+    EXPECT_EQ(Peak(samples, 33075, 44100), 0.0f) << "nothing after it";
+    EXPECT_GT(Peak(samples, 11025, 33075), 0.3f);
+    EXPECT_LE(Peak(samples, 11025, 33075), 0.5f);
+    int upCrossings = 0;
+    for (std::size_t i = 11026; i < 33075; ++i) upCrossings += samples[i - 1] < 0.0f && samples[i] >= 0.0f ? 1 : 0;
+    EXPECT_NEAR(upCrossings, 220, 2) << "440 Hz for half a second";
+
+    std::vector<float> bright = synth.Silence(1.0);
+    synth.AddNote(bright, 0.25, 0.5, 440.0, 0.5f, true);
+    EXPECT_NE(bright, samples) << "bright adds harmonics";
+    std::vector<float> tail = synth.Silence(0.1);
+    synth.AddNote(tail, 0.05, 1.0, 440.0, 0.5f, false);  // runs past the end: cut, not grown
+    EXPECT_EQ(tail.size(), 4410u);
+}
+
+TEST(ClipSynth, NoiseRepeatsBySeedAndClipsAreClamped) {
+    ClipSynth::Noise a(7), b(7), c(8), zero(0), one(1);
+    bool differs = false;
+    for (int i = 0; i < 1000; ++i) {
+        const float x = a.Next();
+        EXPECT_EQ(x, b.Next());
+        EXPECT_GE(x, -1.0f);
+        EXPECT_LE(x, 1.0f);
+        differs = differs || x != c.Next();
+        EXPECT_EQ(zero.Next(), one.Next()) << "seed 0 is taken as 1";
+    }
+    EXPECT_TRUE(differs);
+
+    const AudioClipPtr clip = ClipSynth(22050).Clip("loud", {0.5f, 2.0f, -3.0f});
+    EXPECT_EQ(clip->Name(), "loud");
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_EQ(clip->Samples(), (std::vector<float>{0.5f, 1.0f, -1.0f}));
+}
 
 }  // namespace
 }  // namespace starlane

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/ParticlePresets.h"
+#include "engine/render/TestParticles.h"
 
 namespace starlane {
 namespace {
@@ -21,10 +21,13 @@ TEST(ParticleEmitter, StoppedEffectEmptiesAfterTheLongestLifetime) {
         const char* name;
         ParticleSettings settings;
     };
-    const Case cases[] = {{"boost", ParticlePresets::Boost()},
-                          {"drag sparks", ParticlePresets::DragSparks()},
-                          {"explosion", ParticlePresets::Explosion()},
-                          {"celebration", ParticlePresets::Celebration()}};
+    ParticleSettings falling = testing::Stream();
+    falling.coneAngleDegrees = 35.0f;
+    falling.gravity = {0.0f, -20.0f, 0.0f};
+    const Case cases[] = {{"stream", testing::Stream()},
+                          {"falling stream", falling},
+                          {"burst", testing::Burst()},
+                          {"confetti", testing::Confetti()}};
     for (const Case& c : cases) {
         ParticleEmitter effect(c.settings, 42);
         effect.Play();
@@ -45,8 +48,8 @@ TEST(ParticleEmitter, StoppedEffectEmptiesAfterTheLongestLifetime) {
 
 TEST(ParticleEmitter, SameSeedAndFramesGiveTheSameParticles) {
     const glm::mat4 moving = glm::translate(Identity, {1.0f, 2.0f, 3.0f});
-    ParticleEmitter a(ParticlePresets::Explosion(), 7), b(ParticlePresets::Explosion(), 7);
-    ParticleEmitter other(ParticlePresets::Explosion(), 8);
+    ParticleEmitter a(testing::Burst(), 7), b(testing::Burst(), 7);
+    ParticleEmitter other(testing::Burst(), 8);
     for (ParticleEmitter* effect : {&a, &b, &other}) {
         effect->Play();
         Advance(*effect, 20, moving);
@@ -89,7 +92,7 @@ TEST(ParticleEmitter, EmitsItsBurstAndRateExactly) {
 }
 
 TEST(ParticleEmitter, OneShotEffectStopsEmittingAfterOneCycle) {
-    ParticleSettings settings = ParticlePresets::Pickup();
+    ParticleSettings settings = testing::Burst();
     ParticleEmitter effect(settings, 3);
     effect.Play();
     Advance(effect, 1);

@@ -8,7 +8,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/ParticlePresets.h"
+#include "engine/render/TestParticles.h"
 #include "engine/render/TrailEffect.h"
 #include "engine/scene/World.h"
 #include "support/QuietWorld.h"
@@ -92,10 +92,10 @@ TEST_F(RenderSystemTest, DrawsThroughTheHighestPriorityCameraAtItsTransform) {
 }
 
 TEST_F(RenderSystemTest, CopiesOfATemplateShareOneDrawCall) {
-    GameObject& diamond = world.CreateTemplate("diamond");
-    diamond.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Diamond(0.5f, {0, 1, 1, 1})), Material::LitColour({1, 1, 1, 1}));
+    GameObject& gem = world.CreateTemplate("gem");
+    gem.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Cone(0.5f, 1.0f, {0, 1, 1, 1})), Material::LitColour({1, 1, 1, 1}));
     for (int i = 0; i < 200; ++i) {
-        world.Instantiate(diamond, {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20 - 5), 20.0f},
+        world.Instantiate(gem, {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20 - 5), 20.0f},
                           Quat(1, 0, 0, 0));
     }
     world.Frame();
@@ -121,7 +121,7 @@ TEST_F(RenderSystemTest, MeshesAreFreedWhenNoOneHoldsThemAnyMore) {
 TEST_F(RenderSystemTest, ParticleAndTrailComponentsShowAndFollowTheirObject) {
     GameObject& ship = world.CreateObject("ship");
     ship.GetTransform().SetPosition({-1.5f, 0.0f, 8.0f});
-    ParticleSettings glow = ParticlePresets::Pickup();
+    ParticleSettings glow = testing::Burst();
     glow.startColour = glow.endColour = {0, 1, 0, 1};
     glow.speedMin = glow.speedMax = 0.0f;
     glow.shapeRadius = 0.0f;
@@ -143,8 +143,8 @@ TEST_F(RenderSystemTest, ParticleAndTrailComponentsShowAndFollowTheirObject) {
 
 TEST(RenderSystemHeadless, EffectsRunTheSameWithoutARenderer) {
     World world(testing::QuietSettings());
-    GameObject& object = world.CreateObject("boost");
-    ParticleEffect& boost = object.AddComponent<ParticleEffect>(ParticlePresets::Boost());
+    GameObject& object = world.CreateObject("flame");
+    ParticleEffect& boost = object.AddComponent<ParticleEffect>(testing::Stream());
     object.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Box(glm::vec3(1.0f))), Material{});
     world.RunFrames(10);
     ASSERT_GT(boost.ParticleCount(), 0u);
@@ -159,8 +159,8 @@ TEST(RenderSystemHeadless, EffectsRunTheSameWithoutARenderer) {
 TEST(RenderSystemHeadless, SameSceneGivesTheSameParticles) {
     const auto run = [] {
         World world(testing::QuietSettings());
-        ParticleEffect& a = world.CreateObject("a").AddComponent<ParticleEffect>(ParticlePresets::Explosion());
-        ParticleEffect& b = world.CreateObject("b").AddComponent<ParticleEffect>(ParticlePresets::Explosion());
+        ParticleEffect& a = world.CreateObject("a").AddComponent<ParticleEffect>(testing::Burst());
+        ParticleEffect& b = world.CreateObject("b").AddComponent<ParticleEffect>(testing::Burst());
         world.RunFrames(5);
         return std::make_pair(a.Emitter().Particles().front().position, b.Emitter().Particles().front().position);
     };
@@ -173,11 +173,11 @@ TEST(RenderSystemHeadless, SameSceneGivesTheSameParticles) {
 TEST(RenderSystemHeadless, ATemplateEffectPlaysWhenCopied) {
     World world(testing::QuietSettings());
     GameObject& burst = world.CreateTemplate("burst");
-    burst.AddComponent<ParticleEffect>(ParticlePresets::Pickup());
+    burst.AddComponent<ParticleEffect>(testing::Burst());
     ParticleEffect* copy = world.Instantiate(burst).GetComponent<ParticleEffect>();
     ASSERT_NE(copy, nullptr);
     world.Frame();
-    EXPECT_EQ(copy->ParticleCount(), static_cast<std::size_t>(ParticlePresets::Pickup().burstCount));
+    EXPECT_EQ(copy->ParticleCount(), static_cast<std::size_t>(testing::Burst().burstCount));
     EXPECT_EQ(burst.GetComponent<ParticleEffect>()->ParticleCount(), 0u) << "the template itself never plays";
 }
 

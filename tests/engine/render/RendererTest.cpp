@@ -8,7 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/ParticlePresets.h"
+#include "engine/render/TestParticles.h"
 #include "engine/render/TrailRibbon.h"
 
 namespace starlane {
@@ -182,11 +182,14 @@ TEST_F(RendererTest, ResizingKeepsTheAspect) {
     }
 }
 
-TEST_F(RendererTest, HundredsOfPickupsCostOneDrawPerKind) {
-    const MeshHandle diamond = renderer->CreateMesh(MeshBuilder::Diamond(1.0f, {0.3f, 0.9f, 1.0f, 1.0f}));
-    const MeshHandle gift = renderer->CreateMesh(MeshBuilder::GiftBox(1.0f, {1, 0, 0, 1}, {1, 1, 0, 1}));
+TEST_F(RendererTest, HundredsOfItemsCostOneDrawPerMesh) {
+    const MeshHandle gem = renderer->CreateMesh(MeshBuilder::Cone(0.5f, 1.0f, {0.3f, 0.9f, 1.0f, 1.0f}));
+    MeshBuilder twoColours;
+    twoColours.SetColour({1, 0, 0, 1}).AddBox(glm::vec3(0.0f), glm::vec3(0.8f));
+    twoColours.SetColour({1, 1, 0, 1}).AddBox({0.0f, 0.5f, 0.0f}, glm::vec3(0.2f));
+    const MeshHandle box = renderer->CreateMesh(twoColours.Build());
     for (int i = 0; i < 300; ++i) {
-        const MeshHandle mesh = i % 3 == 0 ? gift : diamond;
+        const MeshHandle mesh = i % 3 == 0 ? box : gem;
         // Colours differ per item; that must not break the batches.
         queue.Add(mesh, Material::LitColour({0.5f + 0.001f * static_cast<float>(i), 1.0f, 1.0f, 1.0f}),
                   At({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20 - 7), 30.0f}));
@@ -216,7 +219,7 @@ TEST_F(RendererTest, DestroyedMeshHandlesAreSkippedEvenWhenTheSlotIsReused) {
 }
 
 TEST_F(RendererTest, ParticlesAndTrailsShowWhereTheyAre) {
-    ParticleSettings settings = ParticlePresets::Pickup();
+    ParticleSettings settings = testing::Burst();
     settings.startColour = settings.endColour = {0.0f, 1.0f, 0.0f, 1.0f};
     settings.speedMin = settings.speedMax = 0.0f;
     settings.shapeRadius = 0.0f;

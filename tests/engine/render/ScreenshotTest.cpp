@@ -3,49 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "OffscreenFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshBuilder.h"
+#include "support/PngFile.h"
+#include "support/TempFolder.h"
 
 namespace starlane {
 namespace {
 
-std::filesystem::path TempPng(const char* name) {
-    return std::filesystem::temp_directory_path() / "starlane-render-tests" / name;
-}
+using testing::Png;
+using testing::ReadPng;
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    glm::u8vec4 At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
+class ScreenshotTest : public OffscreenFixture {
+protected:
+    std::filesystem::path TempPng(const char* name) const { return folder / name; }
+    testing::TempFolder folder;
 };
 
-Png ReadPng(const std::filesystem::path& path) {
-    Png png;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 4);
-    if (data == nullptr) return png;
-    png.rgba.assign(data, data + static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) * 4);
-    stbi_image_free(data);
-    return png;
-}
-
-class ScreenshotTest : public OffscreenFixture {};
 
 TEST_F(ScreenshotTest, PicturesAreTopRowFirstInMemoryAndInThePng) {
     // A glowing red bar high up in the frame, nothing below.
@@ -81,26 +61,53 @@ TEST_F(ScreenshotTest, UnwritablePathsAndEmptyImagesAreReportedNotWritten) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write the PNG"));
 }
 
-TEST_F(ScreenshotTest, ShowcaseScreenshotWritesAPictureOfTheScene) {
+// A glowing box that moves right by one unit per second of frame time; notes the frame times.
+class MovingBox : public ScreenshotSource {
+public:
+    MovingBox(Renderer& renderer, std::vector<float>& frameTimes)
+        : owner(renderer), mesh(renderer.CreateMesh(MeshBuilder::Box(glm::vec3(2.0f)))), times(frameTimes) {}
+    ~MovingBox() override { owner.DestroyMesh(mesh); }
+    void Frame(float deltaSeconds, RenderQueue& queue, CameraView& camera, Environment& environment) override {
+        times.push_back(deltaSeconds);
+        x += deltaSeconds;
+        queue.Add(mesh, Material::Glow({0, 1, 0, 1}), glm::translate(glm::mat4(1.0f), {x, 0.0f, 10.0f}));
+        camera = CameraView{};
+        environment.sky.enabled = false;
+        environment.sky.horizonColour = glm::vec3(0.0f);
+    }
+
+private:
+    Renderer& owner;
+    MeshHandle mesh;
+    std::vector<float>& times;
+    float x = -3.0f;
+};
+
+TEST_F(ScreenshotTest, ASourceRunsItsWarmUpFramesAndTheLastFrameIsWritten) {
     // The tool makes its own context; release the fixture's first.
     renderer.reset();
     context.reset();
     ScreenshotOptions options;
-    options.width = 90;
-    options.height = 160;
-    options.warmupFrames = 5;
-    options.output = TempPng("showcase.png");
-    std::filesystem::remove(options.output);
-    ASSERT_TRUE(RenderShowcaseScreenshot(options, log)) << log.History().back().text;
+    options.width = 80;
+    options.height = 60;
+    options.warmupFrames = 3;
+    options.frameSeconds = 0.5f;
+    options.output = TempPng("box.png");
+    std::vector<float> frameTimes;
+    ASSERT_TRUE(RenderScreenshot(
+        options, [&](Renderer& owner) { return std::make_unique<MovingBox>(owner, frameTimes); }, log))
+        << log.History().back().text;
+    EXPECT_EQ(frameTimes, (std::vector<float>{0.0f, 0.5f, 0.5f, 0.5f}));
     const Png png = ReadPng(options.output);
-    ASSERT_EQ(png.width, 90);
-    ASSERT_EQ(png.height, 160);
-    // The lower half shows the track and ships, not only the dark sky.
-    int bright = 0;
-    for (int y = 80; y < 160; ++y) {
-        for (int x = 0; x < 90; ++x) bright += png.At(x, y).x + png.At(x, y).y + png.At(x, y).z > 150 ? 1 : 0;
-    }
-    EXPECT_GT(bright, 200);
+    ASSERT_EQ(png.width, 80);
+    ASSERT_EQ(png.height, 60);
+    // The box ends at x = -1.5 (covering -2.5..-0.5); it started at -3 (covering -4..-2).
+    const auto pixel = [&](float x) {
+        const glm::vec3 at = WorldToScreen(CameraView{}, 80, 60, {x, 0.0f, 10.0f});
+        return png.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    EXPECT_EQ(pixel(-1.0f), glm::u8vec4(0, 255, 0, 255)) << "the last frame's box";
+    EXPECT_EQ(pixel(-3.5f), glm::u8vec4(0, 0, 0, 255)) << "not the first frame's";
 }
 
 TEST_F(ScreenshotTest, ANullSourceIsReported) {

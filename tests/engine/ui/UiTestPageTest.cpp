@@ -34,10 +34,10 @@ TEST(UiTestPage, DrawsEveryElementAndItsControlsRespond) {
     const std::vector<DrawCommand>& list = world.GetSystem<UiSystem>().DrawList();
     EXPECT_EQ(list.front().rect, (Rect{0, 0, 540, 960})) << "the background first, over the whole screen";
     for (const char* text :
-         {"Starlane UI test page", "Play", "Shop", "Locked", "Vibration", "Your Name", "65 %", "Ship 1"}) {
+         {"Starlane UI test page", "Play", "Shop", "Locked", "Vibration", "Your Name", "65 %", "Card 1"}) {
         EXPECT_NE(FindText(list, text), nullptr) << text;
     }
-    const DrawCommand* hidden = FindText(list, "Ship 5");
+    const DrawCommand* hidden = FindText(list, "Card 5");
     ASSERT_NE(hidden, nullptr) << "scrolled-out cards are listed too";
     EXPECT_TRUE(hidden->clipped);
     EXPECT_GE(hidden->rect.XMin(), hidden->clip.XMax()) << "and cut away entirely by the viewport";

@@ -1,14 +1,20 @@
-#include "engine/render/ShowcaseScene.h"
+#include "game/content/ShowcaseScene.h"
 
 #include <cmath>
+#include <memory>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/ParticlePresets.h"
 #include "engine/render/Pcg32.h"
 #include "engine/render/Renderer.h"
+#include "game/art/ParticlePresets.h"
+#include "game/art/PickupMeshes.h"
+#include "game/art/RockMeshes.h"
+#include "game/art/ShipMeshes.h"
+#include "game/art/TrackMeshes.h"
 
 namespace starlane {
 
@@ -47,21 +53,21 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
                              {0.6f, 0.6f, 40.0f}});
         }
     }
-    const MeshHandle gate = Upload(MeshBuilder::RingGate(11.0f, 0.8f, {0.25f, 0.45f, 0.95f, 1.0f}));
-    const MeshHandle boostGate = Upload(MeshBuilder::RingGate(9.0f, 1.0f, {1.0f, 0.5f, 0.1f, 1.0f}));
+    const MeshHandle gate = Upload(TrackMeshes::RingGate(11.0f, 0.8f, {0.25f, 0.45f, 0.95f, 1.0f}));
+    const MeshHandle boostGate = Upload(TrackMeshes::RingGate(9.0f, 1.0f, {1.0f, 0.5f, 0.1f, 1.0f}));
     for (int g = 0; g < settings.gates; ++g) {
         const float z = length * (static_cast<float>(g) + 0.5f) / static_cast<float>(settings.gates);
         const bool boost = g % 4 == 2;
         items.push_back({boost ? boostGate : gate, Material::LitColour(glm::vec4(1.0f)), {0.0f, 0.0f, z},
                          glm::vec3(1.0f), boost ? 30.0f : 0.0f, 0.0f});
     }
-    const MeshHandle arch = Upload(MeshBuilder::FinishArch(TrackHalfWidth * 2.0f, WallHeight - 10.0f));
+    const MeshHandle arch = Upload(TrackMeshes::FinishArch(TrackHalfWidth * 2.0f, WallHeight - 10.0f));
     items.push_back({arch, Material::LitColour(glm::vec4(1.0f)), {0.0f, FloorY, length - 50.0f}, glm::vec3(1.0f)});
 
     // Pickups in rows down the track: mostly diamonds, some gift boxes and magnets.
-    const MeshHandle diamond = Upload(MeshBuilder::Diamond(1.6f, glm::vec4(1.0f)));
-    const MeshHandle gift = Upload(MeshBuilder::GiftBox(2.2f, {0.9f, 0.15f, 0.2f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}));
-    const MeshHandle magnet = Upload(MeshBuilder::Magnet(2.0f));
+    const MeshHandle diamond = Upload(PickupMeshes::Diamond(1.6f, glm::vec4(1.0f)));
+    const MeshHandle gift = Upload(PickupMeshes::GiftBox(2.2f, {0.9f, 0.15f, 0.2f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}));
+    const MeshHandle magnet = Upload(PickupMeshes::Magnet(2.0f));
     const int perRow = 4;
     const int rows = (settings.pickups + perRow - 1) / perRow;
     for (int i = 0; i < settings.pickups; ++i) {
@@ -82,7 +88,7 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
 
     // Obstacles: a few rock shapes, scattered with their own size and turn.
     std::vector<MeshHandle> rocks;
-    for (std::uint32_t r = 0; r < 4; ++r) rocks.push_back(Upload(MeshBuilder::Rock(settings.seed * 31u + r, 1.0f)));
+    for (std::uint32_t r = 0; r < 4; ++r) rocks.push_back(Upload(RockMeshes::Rock(settings.seed * 31u + r, 1.0f)));
     for (int o = 0; o < settings.obstacles; ++o) {
         const float size = random.Range(2.0f, 5.0f);
         const glm::vec3 position{random.Range(-TrackHalfWidth + 5.0f, TrackHalfWidth - 5.0f), random.Range(-8.0f, 10.0f),
@@ -91,7 +97,7 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
                          position, glm::vec3(size), random.Range(-20.0f, 20.0f), random.Range(0.0f, 360.0f)});
     }
     // The pieces of one broken rock near the start, drifting apart.
-    for (const MeshPiece& piece : MeshBuilder::RockPieces(settings.seed, 3.0f, 6)) {
+    for (const MeshPiece& piece : RockMeshes::Pieces(settings.seed, 3.0f, 6)) {
         items.push_back({Upload(piece.mesh), Material::LitColour(glm::vec4(1.0f)),
                          glm::vec3(-12.0f, 2.0f, 70.0f) + piece.offset * 2.2f, glm::vec3(1.0f), 25.0f, 0.0f});
     }
@@ -99,7 +105,7 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
     // Ships on the grid, each with a trail and an exhaust.
     for (int s = 0; s < settings.ships; ++s) {
         Ship ship;
-        ship.mesh = Upload(MeshBuilder::Ship(static_cast<ShipShape>(s % ShipShapeCount), ShipColours::Scheme(s)));
+        ship.mesh = Upload(ShipMeshes::Ship(static_cast<ShipShape>(s % ShipShapeCount), ShipColours::Scheme(s)));
         const int gridRow = s / 3;
         ship.position = {(static_cast<float>(s % 3) - 1.0f) * 8.0f, 0.0f, 10.0f - static_cast<float>(gridRow) * 8.0f};
         ship.speed = 95.0f + 2.0f * static_cast<float>(s);
@@ -190,6 +196,31 @@ void ShowcaseScene::Fill(RenderQueue& queue) const {
         queue.AddParticles(ship.exhaust);
     }
     for (const Effect& effect : effects) queue.AddParticles(effect.emitter);
+}
+
+namespace {
+
+class ShowcaseSource : public ScreenshotSource {
+public:
+    ShowcaseSource(Renderer& renderer, const ShowcaseSettings& settings) : scene(renderer, settings) {}
+    void Frame(float deltaSeconds, RenderQueue& queue, CameraView& camera, Environment& environment) override {
+        scene.Update(deltaSeconds);
+        scene.Fill(queue);
+        camera = scene.View();
+        environment = scene.GetEnvironment();
+    }
+
+private:
+    ShowcaseScene scene;
+};
+
+}  // namespace
+
+bool RenderShowcaseScreenshot(const ScreenshotOptions& options, Log& log) {
+    ShowcaseSettings settings;
+    settings.seed = options.seed;
+    return RenderScreenshot(
+        options, [&](Renderer& renderer) { return std::make_unique<ShowcaseSource>(renderer, settings); }, log);
 }
 
 }  // namespace starlane

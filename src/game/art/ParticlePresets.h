@@ -1,4 +1,5 @@
-// Ready-made particle settings for the effects a space race needs. Start from one and adjust.
+// The race's particle effects: exhaust flames, explosions, pickup sparkles, wall sparks and
+// confetti, as settings for the engine's particle emitter. Start from one and adjust.
 #pragma once
 
 #include "engine/render/ParticleSettings.h"

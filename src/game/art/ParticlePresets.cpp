@@ -1,4 +1,4 @@
-#include "engine/render/ParticlePresets.h"
+#include "game/art/ParticlePresets.h"
 
 namespace starlane::ParticlePresets {
 

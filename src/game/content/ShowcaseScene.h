@@ -1,8 +1,8 @@
 // A race-sized scene made only of render parts: ships with trails and exhaust along a walled
 // track, hundreds of pickups, rock obstacles, ring gates, a finish arch and running effects.
 //
-// It needs no scene system, so the benchmark, the sample picture and `starlane screenshot`
-// can show what the renderer does and what it costs. Deterministic: the same settings and
+// It needs no scene system, so the render benchmark and the sample picture can show what the
+// renderer does with the game's art and what it costs. Deterministic: the same settings and
 // frame times give the same frames.
 //
 // Trap: it owns meshes of the Renderer passed in; destroy it before that renderer.
@@ -19,10 +19,12 @@
 #include "engine/render/MeshHandle.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/TrailRibbon.h"
 
 namespace starlane {
 
+class Log;
 class Renderer;
 
 struct ShowcaseSettings {
@@ -91,5 +93,9 @@ private:
     Environment environment;
     float timeSeconds = 0.0f;
 };
+
+/// Writes a screenshot of the showcase scene (with the options' seed); false, with the reason on
+/// the log, as RenderScreenshot.
+bool RenderShowcaseScreenshot(const ScreenshotOptions& options, Log& log);
 
 }  // namespace starlane

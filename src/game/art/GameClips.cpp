@@ -1,0 +1,152 @@
+#include "game/art/GameClips.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipSynth.h"
+
+namespace starlane {
+
+namespace {
+
+constexpr double TwoPi = ClipSynth::TwoPi;
+
+std::vector<float> Music(const ClipSynth& synth) {
+    // Four bars of 4/4 at 120 beats per minute: A minor, F, C, G; a bass note per beat and an
+    // arpeggio in eighths.
+    const double beat = 0.5;
+    std::vector<float> samples = synth.Silence(16 * beat);
+    const int roots[4] = {-24, -28, -33, -26};                              // A2, F2, C2, G2
+    const int chords[4][3] = {{0, 3, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}};  // minor, then majors
+    const int chordRoots[4] = {0, -4, 3, -2};                               // A4, F4, C5, G4 in semitones
+    for (int bar = 0; bar < 4; ++bar) {
+        for (int b = 0; b < 4; ++b) {
+            const double at = (bar * 4 + b) * beat;
+            synth.AddNote(samples, at, beat * 0.9, ClipSynth::NoteFrequency(roots[bar]), 0.22f, true);
+        }
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const double at = (bar * 4) * beat + eighth * beat / 2.0;
+            const int step = eighth % 4 == 3 ? 1 : eighth % 3;
+            synth.AddNote(samples, at, beat / 2.0 * 0.8,
+                          ClipSynth::NoteFrequency(chordRoots[bar] + chords[bar][step] - 12), 0.12f, false);
+        }
+    }
+    // No fade: every note ends inside the loop, so the last sample is already near silence and
+    // the loop joins cleanly.
+    return samples;
+}
+
+std::vector<float> Explosion(const ClipSynth& synth) {
+    const int rate = synth.SampleRate();
+    std::vector<float> samples = synth.Silence(1.2);
+    ClipSynth::Noise noise(0x5EED1u);
+    float low = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        // A one-pole low-pass whose cut-off falls as the blast dies away.
+        const float cutoff = static_cast<float>(0.25 * std::exp(-2.0 * t) + 0.02);
+        low += cutoff * (noise.Next() - low);
+        const double rumble = 0.4 * std::sin(TwoPi * 55.0 * t) * std::exp(-4.0 * t);
+        samples[i] = static_cast<float>((1.6 * low + rumble) * std::exp(-3.0 * t));
+    }
+    synth.Fade(samples, 0.002);
+    return samples;
+}
+
+std::vector<float> Pickup(const ClipSynth& synth) {
+    std::vector<float> samples = synth.Silence(0.25);
+    synth.AddNote(samples, 0.0, 0.09, ClipSynth::NoteFrequency(14), 0.35f, false);   // B5
+    synth.AddNote(samples, 0.08, 0.17, ClipSynth::NoteFrequency(19), 0.35f, false);  // E6
+    synth.Fade(samples);
+    return samples;
+}
+
+std::vector<float> Click(const ClipSynth& synth) {
+    const int rate = synth.SampleRate();
+    std::vector<float> samples = synth.Silence(0.04);
+    ClipSynth::Noise noise(0xC11Cu);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double tone = std::sin(TwoPi * 1800.0 * t) + 0.3 * noise.Next();
+        samples[i] = static_cast<float>(0.4 * tone * std::exp(-120.0 * t));
+    }
+    synth.Fade(samples, 0.001);
+    return samples;
+}
+
+std::vector<float> Boost(const ClipSynth& synth) {
+    const int rate = synth.SampleRate();
+    std::vector<float> samples = synth.Silence(0.8);
+    ClipSynth::Noise noise(0xB0057u);
+    double phase = 0.0;
+    float band = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double frequency = 180.0 + 900.0 * t;  // rises through the clip
+        phase += TwoPi * frequency / rate;
+        band += 0.15f * (noise.Next() - band);
+        const double envelope = std::sin(3.14159265358979 * t / 0.8);
+        samples[i] = static_cast<float>(envelope * (0.25 * std::sin(phase) + 0.35 * band));
+    }
+    synth.Fade(samples);
+    return samples;
+}
+
+}  // namespace
+
+const char* GameClips::Name(GameClip clip) {
+    switch (clip) {
+        case GameClip::CountdownTick:
+            return "countdown-tick";
+        case GameClip::Start:
+            return "start";
+        case GameClip::MusicLoop:
+            return "music";
+        case GameClip::Explosion:
+            return "explosion";
+        case GameClip::Pickup:
+            return "pickup";
+        case GameClip::Click:
+            return "click";
+        case GameClip::Boost:
+            return "boost";
+    }
+    return "unknown";
+}
+
+AudioClipPtr GameClips::Make(GameClip clip, int sampleRate) {
+    const ClipSynth synth(sampleRate);
+    std::vector<float> samples;
+    switch (clip) {
+        case GameClip::CountdownTick:
+            samples = synth.Beep(0.15, 880.0, 25.0, 0.5f);
+            break;
+        case GameClip::Start:
+            samples = synth.Beep(0.6, 1320.0, 6.0, 0.5f);
+            break;
+        case GameClip::MusicLoop:
+            samples = Music(synth);
+            break;
+        case GameClip::Explosion:
+            samples = Explosion(synth);
+            break;
+        case GameClip::Pickup:
+            samples = Pickup(synth);
+            break;
+        case GameClip::Click:
+            samples = Click(synth);
+            break;
+        case GameClip::Boost:
+            samples = Boost(synth);
+            break;
+    }
+    return synth.Clip(Name(clip), std::move(samples));
+}
+
+AudioClipPtr GameClips::Shared(AudioSystem& audio, GameClip clip) {
+    return audio.Clip(Name(clip), [clip](int sampleRate) { return Make(clip, sampleRate); });
+}
+
+}  // namespace starlane

@@ -1,0 +1,38 @@
+// The game's sounds, synthesised with the engine's ClipSynth: no sound files are shipped. Every
+// clip is deterministic and starts and ends at silence, so nothing clicks; the music loop is a
+// whole number of bars and joins its end to its start.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+namespace starlane {
+
+class AudioSystem;
+
+enum class GameClip {
+    CountdownTick,  // one short beep per number of the countdown (0.15 s)
+    Start,          // the higher, longer beep at "go" (0.6 s)
+    MusicLoop,      // the race music, 8 s at 120 beats per minute, loops seamlessly
+    Explosion,      // a ship or obstacle blowing up (1.2 s)
+    Pickup,         // a diamond or gift box taken (0.25 s)
+    Click,          // a button press (0.04 s)
+    Boost,          // a boost gate's rising whoosh (0.8 s)
+};
+
+namespace GameClips {
+
+/// Every clip, for listing and tests.
+inline constexpr GameClip All[] = {GameClip::CountdownTick, GameClip::Start, GameClip::MusicLoop,
+                                   GameClip::Explosion,     GameClip::Pickup, GameClip::Click,
+                                   GameClip::Boost};
+
+/// The clip's name ("countdown-tick", "start", "music", ...).
+const char* Name(GameClip clip);
+/// Synthesises one clip at a sample rate (> 0).
+AudioClipPtr Make(GameClip clip, int sampleRate);
+/// The clip as the world's audio system shares it: made at the mixer's rate on the first request.
+AudioClipPtr Shared(AudioSystem& audio, GameClip clip);
+
+}  // namespace GameClips
+
+}  // namespace starlane

@@ -1,0 +1,70 @@
+// Particle settings of the three kinds the render tests need: a continuous stream, a one-shot
+// burst and one-shot confetti in several colours.
+#pragma once
+
+#include "engine/render/ParticleSettings.h"
+
+namespace starlane::testing {
+
+// Continuous, out of a narrow cone: an exhaust flame.
+inline ParticleSettings Stream() {
+    ParticleSettings s;
+    s.ratePerSecond = 120.0f;
+    s.lifetimeMinSeconds = 0.15f;
+    s.lifetimeMaxSeconds = 0.35f;
+    s.speedMin = 8.0f;
+    s.speedMax = 14.0f;
+    s.coneAngleDegrees = 8.0f;
+    s.shapeRadius = 0.2f;
+    s.startSize = 0.7f;
+    s.endSize = 0.15f;
+    s.startColour = {1.0f, 0.8f, 0.3f, 1.0f};
+    s.endColour = {1.0f, 0.15f, 0.05f, 0.0f};
+    s.maxParticles = 96;
+    return s;
+}
+
+// One burst of 30 out of a ball in a 0.1 s cycle, every particle gone after 0.6 s.
+inline ParticleSettings Burst() {
+    ParticleSettings s;
+    s.looping = false;
+    s.durationSeconds = 0.1f;
+    s.ratePerSecond = 0.0f;
+    s.burstCount = 30;
+    s.shape = EmitterShape::Sphere;
+    s.shapeRadius = 0.3f;
+    s.lifetimeMinSeconds = 0.3f;
+    s.lifetimeMaxSeconds = 0.6f;
+    s.speedMin = 2.0f;
+    s.speedMax = 5.0f;
+    s.drag = 2.0f;
+    s.startSize = 0.35f;
+    s.endSize = 0.05f;
+    s.startColour = {0.5f, 1.0f, 1.0f, 1.0f};
+    s.endColour = {0.2f, 0.4f, 1.0f, 0.0f};
+    s.maxParticles = 40;
+    return s;
+}
+
+// One burst out of a wide cone, falling, each particle in a colour of the palette.
+inline ParticleSettings Confetti() {
+    ParticleSettings s;
+    s.looping = false;
+    s.durationSeconds = 0.1f;
+    s.ratePerSecond = 0.0f;
+    s.burstCount = 120;
+    s.coneAngleDegrees = 40.0f;
+    s.shapeRadius = 0.5f;
+    s.lifetimeMinSeconds = 1.0f;
+    s.lifetimeMaxSeconds = 2.0f;
+    s.speedMin = 6.0f;
+    s.speedMax = 12.0f;
+    s.gravity = {0.0f, -6.0f, 0.0f};
+    s.drag = 0.8f;
+    s.palette = {{1.0f, 0.2f, 0.2f, 1.0f}, {1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.5f, 1.0f, 1.0f}};
+    s.blend = BlendMode::Alpha;
+    s.maxParticles = 150;
+    return s;
+}
+
+}  // namespace starlane::testing

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/art/GameClips.h"
+
+namespace starlane {
+namespace {
+
+struct ClipCase {
+    GameClip clip;
+    double seconds;
+};
+
+void PrintTo(const ClipCase& c, std::ostream* out) {
+    *out << GameClips::Name(c.clip);
+}
+
+class GameClipsTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(GameClipsTest, HaveTheirLengthAreAudibleAndStartAndEndQuiet) {
+    constexpr int Rate = 44100;
+    const AudioClipPtr clip = GameClips::Make(GetParam().clip, Rate);
+    EXPECT_EQ(clip->Name(), GameClips::Name(GetParam().clip));
+    EXPECT_EQ(clip->SampleRate(), Rate);
+    EXPECT_NEAR(clip->LengthSeconds(), GetParam().seconds, 1.0 / Rate);
+    const std::vector<float>& s = clip->Samples();
+    float peak = 0.0f;
+    double energy = 0.0;
+    for (float sample : s) {
+        peak = std::max(peak, std::abs(sample));
+        energy += static_cast<double>(sample) * sample;
+    }
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.1f) << "loud enough to hear";
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(s.size())), 0.01) << "not a lone spike";
+    EXPECT_LT(std::abs(s.front()), 0.02f) << "no click at the start";
+    EXPECT_LT(std::abs(s.back()), 0.02f) << "no click at the end (and the loop joins)";
+    EXPECT_EQ(GameClips::Make(GetParam().clip, Rate)->Samples(), s) << "the same every time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Every, GameClipsTest,
+    ::testing::Values(ClipCase{GameClip::CountdownTick, 0.15}, ClipCase{GameClip::Start, 0.6},
+                      ClipCase{GameClip::MusicLoop, 8.0}, ClipCase{GameClip::Explosion, 1.2},
+                      ClipCase{GameClip::Pickup, 0.25}, ClipCase{GameClip::Click, 0.04},
+                      ClipCase{GameClip::Boost, 0.8}),
+    [](const ::testing::TestParamInfo<ClipCase>& p) {
+        std::string name = GameClips::Name(p.param.clip);
+        std::erase(name, '-');
+        return name;
+    });
+
+}  // namespace
+}  // namespace starlane
