@@ -13,10 +13,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
-#include "game/race/HeadlessRace.h"
 #include "game/race/RaceManager.h"
 #include "game/ships/FollowSteering.h"
 #include "game/ships/SpaceAgent.h"
+#include "game/sim/HeadlessRace.h"
 
 namespace starlane {
 namespace {
@@ -39,7 +39,7 @@ void BM_RaceHeadless(benchmark::State& state) {
     double wall = 0.0;
     for (auto _ : state) {
         World world(Quiet());
-        RaceReport report = HeadlessRace::Run(world, *level, RacePilot::Follow, "", error);
+        RaceReport report = HeadlessRace::Run(world, *level, Pilot::Follow, "", error);
         game += report.gameSeconds;
         wall += report.wallSeconds;
         benchmark::DoNotOptimize(report.finished);

@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/race/SoloFlight.h"
+#include "app/PilotValidator.h"
+#include "game/sim/SoloFlight.h"
 
 namespace starlane {
 
@@ -13,7 +14,7 @@ namespace {
 struct FlySettings {
     bool headless = false;
     std::string levelFile = std::string(STARLANE_ASSETS_DIR) + "/levels/level1.json";
-    std::string steer = "follow";
+    std::string pilot = "follow";
     std::string policyFile = std::string(STARLANE_ASSETS_DIR) + "/policy/opponent.policy";
     bool json = false;
     int ships = 1;
@@ -27,9 +28,12 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
                "prints the checkpoints counted with their times, the boosts taken, the finish time, wall hits and resets");
     fly->add_flag("--headless", settings->headless, "Without a window (the only mode of this command)");
     fly->add_option("--level-file", settings->levelFile, "Level file to fly")->check(CLI::ExistingFile);
-    fly->add_option("--steer", settings->steer, "none: no input; follow: steer toward the next checkpoint; policy")
-        ->check(CLI::IsMember({"none", "follow", "policy"}));
-    fly->add_option("--policy", settings->policyFile, "Model file for --steer policy");
+    fly->add_option("--pilot", settings->pilot,
+                    "Who flies the ships: idle (no input), follow (toward the next checkpoint), policy (the model "
+                    "file's policy)")
+        ->check(PilotValidator());
+    fly->add_option("--steer", settings->pilot, "The older spelling of --pilot (none for idle)")->check(PilotValidator());
+    fly->add_option("--policy", settings->policyFile, "Model file for --pilot policy");
     fly->add_option("--ships", settings->ships, "Ships flying together, one per start position from the first")
         ->check(CLI::PositiveNumber);
     fly->add_flag("--json", settings->json, "One JSON object instead of text");
@@ -40,16 +44,14 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
         WorldSettings worldSettings = options.MakeWorldSettings();
         worldSettings.stderrLevel = LogLevel::Warning;
         World world(worldSettings);
-        Steering steering = settings->steer == "none"     ? Steering::None
-                            : settings->steer == "policy" ? Steering::Policy
-                                                          : Steering::Follow;
-        SoloFlightReport report = SoloFlight::Run(world, *level, steering, settings->policyFile, error, settings->ships);
+        const Pilot pilot = ParsePilot(settings->pilot).value_or(Pilot::Follow);
+        SoloFlightReport report = SoloFlight::Run(world, *level, pilot, settings->policyFile, error, settings->ships);
         if (!error.empty()) throw CLI::RuntimeError("fly: " + error, 1);
         const double speedup = report.wallSeconds > 0.0 ? report.seconds / report.wallSeconds : 0.0;
         if (settings->json) {
             nlohmann::json out;
             out["level"] = level->name;
-            out["steer"] = settings->steer;
+            out["steer"] = PilotName(pilot);
             out["finished"] = report.finished;
             out["finishSeconds"] = report.finished ? nlohmann::json(report.seconds) : nlohmann::json(nullptr);
             out["gameSeconds"] = report.seconds;
@@ -76,7 +78,7 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
             std::printf("%s\n", out.dump(2).c_str());
             return;
         }
-        std::printf("%s, steering: %s\n", level->name.c_str(), settings->steer.c_str());
+        std::printf("%s, steering: %s\n", level->name.c_str(), PilotName(pilot));
         for (const SoloFlightReport::Checkpoint& c : report.checkpoints) {
             std::printf("  checkpoint counted at %7.2f s, next %d\n", c.seconds, c.index);
         }

@@ -7,13 +7,13 @@
 #include <memory>
 #include <thread>
 
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/ui/UiDrawSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/content/GameScenes.h"

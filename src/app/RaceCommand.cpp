@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/race/HeadlessRace.h"
+#include "app/PilotValidator.h"
+#include "game/sim/HeadlessRace.h"
 
 namespace starlane {
 
@@ -13,7 +14,7 @@ namespace {
 struct RaceSettings {
     bool headless = false;
     std::string levelFile = std::string(STARLANE_ASSETS_DIR) + "/levels/level1.json";
-    std::string player = "follow";
+    std::string pilot = "follow";
     std::string policyFile = std::string(STARLANE_ASSETS_DIR) + "/policy/opponent.policy";
     bool json = false;
 };
@@ -45,11 +46,12 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
                 "game time pass; prints the standings");
     race->add_flag("--headless", settings->headless, "Without a window (the only mode of this command)");
     race->add_option("--level-file", settings->levelFile, "Level file to race on")->check(CLI::ExistingFile);
-    race->add_option("--player", settings->player,
+    race->add_option("--pilot", settings->pilot,
                      "Who holds the joystick: idle (no input), follow (toward the next checkpoint), policy (the "
                      "opponents' policy on the player's observations)")
-        ->check(CLI::IsMember({"idle", "follow", "policy"}));
-    race->add_option("--policy", settings->policyFile, "Model file for --player policy");
+        ->check(PilotValidator());
+    race->add_option("--player", settings->pilot, "The older spelling of --pilot")->check(PilotValidator());
+    race->add_option("--policy", settings->policyFile, "Model file for --pilot policy");
     race->add_flag("--json", settings->json, "One JSON object instead of text");
     race->callback([settings, &options] {
         std::string error;
@@ -58,16 +60,14 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
         WorldSettings worldSettings = options.MakeWorldSettings();
         worldSettings.stderrLevel = LogLevel::Warning;
         World world(worldSettings);
-        const RacePilot pilot = settings->player == "idle"     ? RacePilot::Idle
-                                : settings->player == "policy" ? RacePilot::Policy
-                                                               : RacePilot::Follow;
+        const Pilot pilot = ParsePilot(settings->pilot).value_or(Pilot::Follow);
         RaceReport report = HeadlessRace::Run(world, *level, pilot, settings->policyFile, error);
         if (!error.empty()) throw CLI::RuntimeError("race: " + error, 1);
         if (settings->json) {
             std::printf("%s\n", ToJson(report).dump(2).c_str());
             return;
         }
-        std::printf("%s, player: %s, seed %llu\n", level->name.c_str(), settings->player.c_str(),
+        std::printf("%s, player: %s, seed %llu\n", level->name.c_str(), PilotName(pilot),
                     static_cast<unsigned long long>(report.seed));
         for (const RaceReport::Standing& s : report.standings) {
             std::string time = s.finishSeconds ? std::to_string(*s.finishSeconds).substr(0, 6) + " s" : "not finished";

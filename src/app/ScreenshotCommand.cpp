@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "engine/render/Screenshot.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UiScreenshot.h"
 #include "engine/ui/UiTestPage.h"
-#include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
 #include "game/content/TrackScene.h"
-#include "game/race/RaceManager.h"
 #include "game/core/SceneIndex.h"
+#include "game/race/RaceManager.h"
 
 namespace starlane {
 

@@ -1,5 +1,5 @@
 // A simple steering controller: drifts the ship toward its next checkpoint's centre. Used by
-// `starlane fly --steer follow`, by test flights and as the yardstick for the trained policy.
+// `starlane fly --pilot follow`, by test flights and as the yardstick for the trained policy.
 #pragma once
 
 #include <span>

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ShipFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/Tags.h"
-#include "game/race/SoloFlight.h"
 #include "game/ships/Destructible.h"
 #include "game/ships/SpaceAcademy.h"
-#include "ShipFixture.h"
 
 namespace starlane {
 namespace {
@@ -252,20 +251,6 @@ TEST(SpaceArea, ResetPlacementTakesBothBranches) {
     }
     EXPECT_GT(startBranch, 60);
     EXPECT_GT(gateBranch, 60);
-}
-
-TEST(SoloFlight, FollowSteeringFliesTheFirstTrackToTheFinish) {
-    std::string error;
-    std::optional<LevelData> level = LevelData::Load(std::filesystem::path(STARLANE_ASSETS_DIR) / "levels/level1.json", error);
-    ASSERT_TRUE(level) << error;
-    World world(ShipFixture::Settings(1));
-    SoloFlightReport report = SoloFlight::Run(world, *level, Steering::Follow, {}, error);
-    ASSERT_TRUE(error.empty()) << error;
-    EXPECT_TRUE(report.finished);
-    EXPECT_GT(report.seconds, 50.0);
-    EXPECT_LT(report.seconds, 70.0) << "a race lasts about a minute";
-    EXPECT_EQ(report.boosts, 2);
-    EXPECT_GE(report.checkpoints.size(), 29u);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "engine/scene/World.h"
-#include "game/race/HeadlessRace.h"
 #include "game/ships/ShipFixture.h"
+#include "game/sim/HeadlessRace.h"
 
 namespace starlane {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
     World world(testing::ShipFixture::Settings(5));
     std::string error;
-    RaceReport report = HeadlessRace::Run(world, testing::StraightLevel(12), RacePilot::Follow, "", error);
+    RaceReport report = HeadlessRace::Run(world, testing::StraightLevel(12), Pilot::Follow, "", error);
     ASSERT_EQ(error, "");
     EXPECT_TRUE(report.finished);
     ASSERT_EQ(report.standings.size(), 6u);
@@ -37,7 +37,7 @@ TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
 TEST(HeadlessRace, AMissingPolicyIsAnError) {
     World world(testing::ShipFixture::Settings(5));
     std::string error;
-    RaceReport report = HeadlessRace::Run(world, testing::StraightLevel(12), RacePilot::Policy, "/nonexistent.policy", error);
+    RaceReport report = HeadlessRace::Run(world, testing::StraightLevel(12), Pilot::Policy, "/nonexistent.policy", error);
     EXPECT_NE(error, "");
     EXPECT_TRUE(report.standings.empty());
 }

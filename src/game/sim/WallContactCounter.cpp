@@ -1,4 +1,4 @@
-#include "game/race/WallContactCounter.h"
+#include "game/sim/WallContactCounter.h"
 
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,6 @@
 // Ships alone on a track, from the grid to the finish: what `starlane fly` runs and what the
 // flight tests check. The ships are opponents ("agent") released at once, one per start position
-// from the first; they fly with no input, with the follow controller, or with the policy set on
+// from the first; their Pilot is nobody (no input), the follow controller, or the policy set on
 // their behaviour. Ship 0's figures are the report's own; every ship has its line in `ships`.
 #pragma once
 
@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "game/content/LevelData.h"
+#include "game/sim/Pilot.h"
 
 namespace starlane {
 
 class World;
-
-enum class Steering { None, Follow, Policy };
 
 struct SoloFlightReport {
     struct Checkpoint {
@@ -53,8 +52,8 @@ struct SoloFlight {
 
     /// Flies `shipCount` ships (1 .. the level's start positions) on `level` in `world` (which
     /// must be fresh) until all have finished or the time limit. `policyFile` is read for
-    /// Steering::Policy; on a problem `error` is set and the report is empty.
-    static SoloFlightReport Run(World& world, const LevelData& level, Steering steering,
+    /// Pilot::Policy; on a problem `error` is set and the report is empty.
+    static SoloFlightReport Run(World& world, const LevelData& level, Pilot pilot,
                                 const std::filesystem::path& policyFile, std::string& error, int shipCount = 1);
 };
 

@@ -1,8 +1,8 @@
-#include "game/race/WallContactCounter.h"
+#include "game/sim/WallContactCounter.h"
 
 #include <gtest/gtest.h>
 
-#include "../ships/ShipFixture.h"
+#include "game/ships/ShipFixture.h"
 
 namespace starlane {
 namespace {

@@ -3,7 +3,7 @@
 // (RaceManager::StartRaceFunc) and runs until the player and every opponent have passed the
 // finish or the time limit of game time has passed.
 //
-// The player's joystick is driven by a pilot, the way a finger would hold it: idle (no input),
+// The player's joystick is driven by a Pilot, the way a finger would hold it: idle (no input),
 // follow (toward the next checkpoint) or policy (the opponents' policy on the player's own
 // observations). Opponents fly with the policy of their template; a template without one gets
 // the follow steering, so a race always has a moving field.
@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "game/content/LevelData.h"
+#include "game/sim/Pilot.h"
 
 namespace starlane {
 
 class World;
-
-enum class RacePilot { Idle, Follow, Policy };
 
 struct RaceReport {
     struct Standing {
@@ -51,8 +50,8 @@ struct HeadlessRace {
     static constexpr double TimeLimitSeconds = 300.0;
 
     /// Runs one race of `level` in `world` (which must be fresh). `policyFile` is read for
-    /// RacePilot::Policy; on a problem `error` is set and the report is empty.
-    static RaceReport Run(World& world, const LevelData& level, RacePilot pilot, const std::filesystem::path& policyFile,
+    /// Pilot::Policy; on a problem `error` is set and the report is empty.
+    static RaceReport Run(World& world, const LevelData& level, Pilot pilot, const std::filesystem::path& policyFile,
                           std::string& error);
 };
 

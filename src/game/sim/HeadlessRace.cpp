@@ -1,0 +1,208 @@
+#include "game/sim/HeadlessRace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "engine/agents/BehaviourParameters.h"
+#include "engine/agents/Policy.h"
+#include "engine/agents/PolicyFile.h"
+#include "engine/agents/RayPerceptionSensor.h"
+#include "engine/agents/VectorSensor.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/LevelScene.h"
+#include "game/content/ShipTemplates.h"
+#include "game/core/SceneIndex.h"
+#include "game/flow/GameManager.h"
+#include "game/race/RaceManager.h"
+#include "game/race/SpaceArea.h"
+#include "game/ships/FollowSteering.h"
+#include "game/ships/SpacePlayer.h"
+
+namespace starlane {
+
+namespace {
+
+// The pilot's finger on the joystick; an id no real finger gets.
+constexpr int PilotFingerId = 77;
+
+// A race under way: the scene, the field and what the run has seen so far.
+struct RaceRun {
+    std::shared_ptr<LevelScene> scene;
+    RaceManager* race = nullptr;
+    SpacePlayer* player = nullptr;
+    /// The ships as the race lists them, the player among them.
+    std::vector<Ref<SpaceAgent>> field;
+    float finishZ = 0.0f;
+    /// Game time when the race was started (the countdown begins) and when the ships were
+    /// released (-1 until then).
+    double started = 0.0;
+    double released = -1.0;
+    /// Per ship of the field: game seconds from the release to its finish.
+    std::vector<std::optional<double>> finishedAt;
+};
+
+// Holds the joystick at the given axes, as a finger at that offset from its centre would.
+void HoldJoystick(ui::Joystick& joystick, float yaw, float pitch) {
+    if (!joystick.IsActiveAndEnabled()) return;
+    const ui::RectTransform* rect = joystick.GetComponent<ui::RectTransform>();
+    if (!rect) return;
+    const ui::Rect area = rect->ScreenRect();
+    ui::PointerEventData finger;
+    finger.pointerId = PilotFingerId;
+    finger.position = area.Center() + Vec2(yaw, pitch) * area.Size() * 0.5f;
+    if (!joystick.IsHeld()) joystick.OnPointerDown(finger);
+    joystick.OnDrag(finger);
+}
+
+float ChoiceToAxis(int choice) { return choice == 1 ? 1.0f : (choice == 2 ? -1.0f : 0.0f); }
+
+// The pilot's hand on the player's joystick, once a frame while the race runs.
+class JoystickPilot {
+public:
+    JoystickPilot(Pilot kind, std::shared_ptr<const Policy> decisions) : pilot(kind), policy(std::move(decisions)) {}
+
+    void Steer(SpacePlayer& player, ui::Joystick& joystick) {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        if (pilot == Pilot::Follow) {
+            float actions[2] = {0.0f, 0.0f};
+            FollowSteering::Steer(player, actions);
+            pitch = actions[0];
+            yaw = actions[1];
+        } else if (pilot == Pilot::Policy) {
+            sensor.Clear();
+            player.ObserveTrack(sensor);
+            policy->Decide(sensor.Values(), choices, workspace);
+            pitch = ChoiceToAxis(choices[0]);
+            yaw = ChoiceToAxis(choices[1]);
+        }
+        if (pilot != Pilot::Idle) HoldJoystick(joystick, yaw, pitch);
+    }
+
+private:
+    Pilot pilot;
+    std::shared_ptr<const Policy> policy;
+    VectorSensor sensor;
+    PolicyWorkspace workspace;
+    int choices[2] = {0, 0};
+};
+
+// The policy of Pilot::Policy, or null with `error` set.
+std::shared_ptr<const Policy> ReadPilotPolicy(const std::filesystem::path& policyFile, std::string& error) {
+    const int branches[2] = {3, 3};
+    PolicyReadResult read = PolicyFile::Read(policyFile, ShipTemplates::ObservationCount, branches);
+    if (!read.policy) {
+        error = read.error;
+        return nullptr;
+    }
+    return std::make_shared<const Policy>(std::move(*read.policy));
+}
+
+// Builds the level scene and starts the race as the start button would; false with `error` set
+// when the level cannot be raced.
+bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, RaceRun& run, std::string& error) {
+    // The builder stays registered (the next race reloads the scene): it owns what it uses.
+    auto built = std::make_shared<LevelScene>();
+    const std::string names = LevelScene::ReadNamesAsset(world);
+    world.Scenes().Register(SceneIndex::OfLevel(1), level.name,
+                            [built, level, names](World& w) { *built = LevelScene::Build(w, level, names); });
+    world.LoadScene(SceneIndex::OfLevel(1));
+    world.Frame();  // the track builds its gates, the controllers start
+    run.scene = built;
+    SpaceArea& area = *built->track.area;
+    if (area.Checkpoints.empty() || area.startPositions.empty()) {
+        error = "the level has no gates or no start positions";
+        return false;
+    }
+    SpaceAgent& opponent = *built->opponentTemplate->GetComponent<SpaceAgent>();
+    if (!built->opponentTemplate->GetComponent<BehaviourParameters>()->GetPolicy()) opponent.heuristicSteering = FollowSteering::Steer;
+
+    run.race = built->race.Get();
+    run.started = world.GetTime().Seconds();
+    run.race->StartRaceFunc();
+    run.player = run.race->spacePlayer.Get();
+    if (playerUsesPolicy) run.player->rayPerception = run.player->GetComponent<RayPerceptionSensor>();
+    run.field = run.race->agentList;
+    run.finishZ = area.Checkpoints.back()->GetTransform().Position().z;
+    run.finishedAt.assign(run.field.size(), std::nullopt);
+    return true;
+}
+
+// Runs frames, the pilot on the joystick, until the player and every opponent have finished or
+// the time limit has passed; notes each ship's finish.
+void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& report) {
+    RaceManager& race = *run.race;
+    const auto begin = std::chrono::steady_clock::now();
+    const int maxFrames = static_cast<int>(HeadlessRace::TimeLimitSeconds / Time::DefaultFrameSeconds) + 10;
+    world.RunUntil(
+        [&] {
+            ++report.frames;
+            const double now = world.GetTime().Seconds();
+            if (run.released < 0.0 && run.scene->game && !run.scene->game->gameOver) run.released = now;
+            bool allDone = true;
+            for (std::size_t i = 0; i < run.field.size(); ++i) {
+                SpaceAgent* ship = run.field[i].Get();
+                if (!run.finishedAt[i] && ship && ship->GetTransform().Position().z >= run.finishZ) {
+                    run.finishedAt[i] = now - std::max(run.released, run.started);
+                }
+                allDone = allDone && run.finishedAt[i].has_value();
+            }
+            if (run.released >= 0.0 && !race.finished && race.joystick) pilot.Steer(*run.player, *race.joystick);
+            return (allDone && race.finished) || now - run.started >= HeadlessRace::TimeLimitSeconds;
+        },
+        maxFrames);
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    report.gameSeconds = world.GetTime().Seconds() - run.started;
+    report.finished = race.finished;
+    report.lastPosition = world.Prefs().GetInt(RaceManager::LastPositionKey, -1);
+}
+
+// The standings: finished ships by finish time, then the others by distance flown.
+std::vector<RaceReport::Standing> Standings(const RaceRun& run) {
+    const std::vector<Ref<SpaceAgent>>& field = run.field;
+    const std::vector<std::optional<double>>& finishedAt = run.finishedAt;
+    std::vector<std::size_t> order(field.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto z = [&](std::size_t i) { return field[i] ? field[i]->GetTransform().Position().z : -1e30f; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (finishedAt[a] && finishedAt[b]) return *finishedAt[a] < *finishedAt[b];
+        if (finishedAt[a] != finishedAt[b]) return finishedAt[a].has_value();
+        return z(a) > z(b);
+    });
+    std::vector<RaceReport::Standing> standings;
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        const std::size_t i = order[rank];
+        RaceReport::Standing standing;
+        standing.place = static_cast<int>(rank) + 1;
+        standing.player = field[i].Get() == run.player;
+        standing.name = field[i] ? field[i]->agentName : "";
+        standing.finishSeconds = finishedAt[i];
+        standing.checkpoints = field[i] ? field[i]->NextCheckpointIndex : 0;
+        standings.push_back(standing);
+    }
+    return standings;
+}
+
+}  // namespace
+
+RaceReport HeadlessRace::Run(World& world, const LevelData& level, Pilot pilot, const std::filesystem::path& policyFile,
+                             std::string& error) {
+    RaceReport report;
+    report.seed = world.Seed();
+    std::shared_ptr<const Policy> policy;
+    if (pilot == Pilot::Policy) {
+        policy = ReadPilotPolicy(policyFile, error);
+        if (!policy) return report;
+    }
+    RaceRun run;
+    if (!StartRace(world, level, policy != nullptr, run, error)) return report;
+    JoystickPilot hand(pilot, policy);
+    RunToTheEnd(world, run, hand, report);
+    report.standings = Standings(run);
+    return report;
+}
+
+}  // namespace starlane
