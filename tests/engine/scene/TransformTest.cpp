@@ -238,24 +238,29 @@ TEST(Transform, SetParentRefusesItsOwnSubtree) {
     };
     const Case cases[] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}};
     const char* names[] = {"a", "b", "c"};
+    // Keeping the local values first: should the guard ever let a cycle through, that path
+    // reports it, where keeping the world placement would walk up the cycle for ever.
     for (const Case& move : cases) {
-        std::string refusal = std::string("\"") + names[move.mover] + "\" under \"" + names[move.newParent] + "\"";
-        SCOPED_TRACE(refusal);
-        World world(testing::QuietSettings());
-        Transform& a = Place(world, {1, 0, 0}, {0, 90, 0}, {2, 2, 2}, nullptr, "a");
-        Transform& b = Place(world, {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, &a, "b");
-        Transform& c = Place(world, {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, &b, "c");
-        Transform* chain[] = {&a, &b, &c};
+        for (bool keepWorld : {false, true}) {
+            std::string refusal = std::string("\"") + names[move.mover] + "\" under \"" + names[move.newParent] + "\"";
+            SCOPED_TRACE(refusal + (keepWorld ? ", keeping the world placement" : ", keeping the local values"));
+            World world(testing::QuietSettings());
+            Transform& a = Place(world, {1, 0, 0}, {0, 90, 0}, {2, 2, 2}, nullptr, "a");
+            Transform& b = Place(world, {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, &a, "b");
+            Transform& c = Place(world, {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, &b, "c");
+            Transform* chain[] = {&a, &b, &c};
 
-        chain[move.mover]->SetParent(chain[move.newParent]);
-        ASSERT_EQ(a.Parent(), nullptr);
-        ASSERT_EQ(b.Parent(), &a);
-        ASSERT_EQ(c.Parent(), &b);
-        EXPECT_EQ(a.Children(), std::vector<Transform*>{&b});
-        EXPECT_EQ(b.Children(), std::vector<Transform*>{&c});
-        EXPECT_TRUE(c.Children().empty());
-        EXPECT_TRUE(Near(c.Position(), {5, 0, 0}));
-        EXPECT_TRUE(world.GetLog().Contains(LogLevel::Error, refusal));
+            chain[move.mover]->SetParent(chain[move.newParent], keepWorld);
+            ASSERT_EQ(a.Parent(), nullptr);
+            ASSERT_EQ(b.Parent(), &a);
+            ASSERT_EQ(c.Parent(), &b);
+            EXPECT_EQ(a.Children(), std::vector<Transform*>{&b});
+            EXPECT_EQ(b.Children(), std::vector<Transform*>{&c});
+            EXPECT_TRUE(c.Children().empty());
+            EXPECT_TRUE(Near(c.Position(), {5, 0, 0}));
+            EXPECT_TRUE(Near(c.LocalPosition(), {0, 0, 1}));
+            EXPECT_TRUE(world.GetLog().Contains(LogLevel::Error, refusal));
+        }
     }
 
     // Outside its own subtree a move is allowed: c under a, beside b.
