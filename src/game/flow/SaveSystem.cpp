@@ -237,7 +237,8 @@ std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryN
                      },
                      [&](ProfileMember::TextField field) { writeString(data.*field); },
                      [&](ProfileMember::ShipListField field) {
-                         assert(data.*field && "PlayerData's ship list must hold a list; construct PlayerData() for one");
+                         assert(data.*field &&
+                                "PlayerData's ship list must hold a list; construct PlayerData() for one");
                          // The list object follows the root's values; here only its id.
                          listId = nextId++;
                          shipList = (data.*field).get();
