@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "game/flow/ProfileMember.h"
 #include "game/flow/SaveSystem.h"
 
 #include <nlohmann/json.hpp>
@@ -24,20 +25,16 @@ struct ProfileOptions {
 
 nlohmann::ordered_json ToJson(const PlayerData& data) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    document["daysPlayed"] = data.daysPlayed;
-    document["liga"] = data.liga;
-    document["level"] = data.level;
-    document["sublevel"] = data.sublevel;
-    document["killcounter"] = data.killcounter;
-    document["firstLaunch"] = data.firstLaunch;
-    document["adsTrack"] = data.adsTrack;
-    document["analyticsTrack"] = data.analyticsTrack;
-    document["coins"] = data.coins;
-    document["racesPlayed"] = data.racesPlayed;
-    document["playerName"] =
-        data.playerName ? nlohmann::ordered_json(*data.playerName) : nlohmann::ordered_json(nullptr);
-    document["unlockedNaves"] = *data.unlockedNaves;
-    document["currentNave"] = data.currentNave;
+    for (const ProfileMember& member : ProfileMembers) {
+        document[std::string(member.name)] = member.Visit(
+            [&](ProfileMember::Int32Field field) { return nlohmann::ordered_json(data.*field); },
+            [&](ProfileMember::BoolField field) { return nlohmann::ordered_json(data.*field); },
+            [&](ProfileMember::NullableTextField field) {
+                return data.*field ? nlohmann::ordered_json(*(data.*field)) : nlohmann::ordered_json(nullptr);
+            },
+            [&](ProfileMember::TextField field) { return nlohmann::ordered_json(data.*field); },
+            [&](ProfileMember::ShipListField field) { return nlohmann::ordered_json(*(data.*field)); });
+    }
     return document;
 }
 
@@ -45,12 +42,12 @@ std::string Dump(const nlohmann::ordered_json& value, int indent = -1) {
     return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// One line per member in file order; texts quoted, lists comma-separated.
+// One line per member in file order; texts quoted, lists (the ship ids) comma-separated.
 void PrintText(const PlayerData& data, std::ostream& out) {
     const nlohmann::ordered_json document = ToJson(data);
     for (const auto& [key, value] : document.items()) {
         out << key << ": ";
-        if (key == "unlockedNaves") {
+        if (value.is_array()) {
             std::string joined;
             for (const nlohmann::ordered_json& ship : value)
                 joined += (joined.empty() ? "" : ",") + ship.get<std::string>();
@@ -95,59 +92,64 @@ std::vector<std::string> SplitIds(const std::string& text) {
     return ids;
 }
 
+// "daysPlayed, liga, ..., currentNave".
+std::string MemberNames() {
+    std::string names;
+    for (const ProfileMember& member : ProfileMembers)
+        names += (names.empty() ? "" : ", ") + std::string(member.name);
+    return names;
+}
+
+// Sets one member from its command-line text; returns an error text, empty on success.
+std::string AssignMember(PlayerData& data, const ProfileMember& member, const std::string& value) {
+    const std::string key(member.name);
+    return member.Visit(
+        [&](ProfileMember::Int32Field field) -> std::string {
+            std::optional<std::int32_t> number = ParseInt32(value);
+            if (!number)
+                return key + " takes a whole number from -2147483648 to 2147483647, not '" += value + "'";
+            data.*field = *number;
+            return {};
+        },
+        [&](ProfileMember::BoolField field) -> std::string {
+            std::optional<bool> flag = ParseBool(value);
+            if (!flag)
+                return key + " takes true or false, not '" += value + "'";
+            data.*field = *flag;
+            return {};
+        },
+        [&](ProfileMember::NullableTextField field) -> std::string {
+            data.*field = value;
+            return {};
+        },
+        [&](ProfileMember::TextField field) -> std::string {
+            if (value.empty())
+                return key + " takes a ship id";
+            data.*field = value;
+            return {};
+        },
+        [&](ProfileMember::ShipListField field) -> std::string {
+            std::vector<std::string> ids = SplitIds(value);
+            for (const std::string& id : ids) {
+                if (id.empty())
+                    return key + " takes comma-separated ship ids, not '" + value + "'";
+            }
+            data.*field = std::make_shared<std::vector<std::string>>(std::move(ids));
+            return {};
+        });
+}
+
 // Applies one KEY=VALUE; returns an error text, empty on success.
 std::string Assign(PlayerData& data, const std::string& assignment) {
     const std::size_t equals = assignment.find('=');
     if (equals == std::string::npos)
         return "'" + assignment + "' is not KEY=VALUE";
     const std::string key = assignment.substr(0, equals);
-    const std::string value = assignment.substr(equals + 1);
-    std::int32_t* const ints[] = {&data.daysPlayed,  &data.liga,  &data.level,      &data.sublevel,
-                                  &data.killcounter, &data.coins, &data.racesPlayed};
-    const char* const intNames[] = {"daysPlayed",  "liga",  "level",      "sublevel",
-                                    "killcounter", "coins", "racesPlayed"};
-    for (std::size_t i = 0; i < std::size(ints); ++i) {
-        if (key != intNames[i])
-            continue;
-        std::optional<std::int32_t> number = ParseInt32(value);
-        if (!number)
-            return key + " takes a whole number from -2147483648 to 2147483647, not '" += value + "'";
-        *ints[i] = *number;
-        return {};
+    for (const ProfileMember& member : ProfileMembers) {
+        if (member.name == key)
+            return AssignMember(data, member, assignment.substr(equals + 1));
     }
-    bool* const bools[] = {&data.firstLaunch, &data.adsTrack, &data.analyticsTrack};
-    const char* const boolNames[] = {"firstLaunch", "adsTrack", "analyticsTrack"};
-    for (std::size_t i = 0; i < std::size(bools); ++i) {
-        if (key != boolNames[i])
-            continue;
-        std::optional<bool> flag = ParseBool(value);
-        if (!flag)
-            return key + " takes true or false, not '" += value + "'";
-        *bools[i] = *flag;
-        return {};
-    }
-    if (key == "playerName") {
-        data.playerName = value;
-        return {};
-    }
-    if (key == "currentNave") {
-        if (value.empty())
-            return "currentNave takes a ship id";
-        data.currentNave = value;
-        return {};
-    }
-    if (key == "unlockedNaves") {
-        std::vector<std::string> ids = SplitIds(value);
-        for (const std::string& id : ids) {
-            if (id.empty())
-                return "unlockedNaves takes comma-separated ship ids, not '" + value + "'";
-        }
-        data.unlockedNaves = std::make_shared<std::vector<std::string>>(std::move(ids));
-        return {};
-    }
-    return "unknown member '" + key +
-           "'; the members are daysPlayed, liga, level, sublevel, killcounter, firstLaunch, adsTrack, "
-           "analyticsTrack, coins, racesPlayed, playerName, unlockedNaves, currentNave";
+    return "unknown member '" + key + "'; the members are " + MemberNames();
 }
 
 void Show(const ProfileOptions& options, const std::filesystem::path& savePath, std::ostream& out,

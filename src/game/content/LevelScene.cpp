@@ -18,15 +18,10 @@
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/art/GameClips.h"
 #include "game/art/ParticlePresets.h"
+#include "game/content/LevelHud.h"
 #include "game/content/ShipTemplates.h"
 #include "game/core/Tags.h"
 #include "game/flow/GameManager.h"
@@ -42,19 +37,6 @@
 namespace starlane {
 
 namespace {
-
-using ui::Color;
-using ui::RectTransform;
-
-// The HUD is laid out for a 1080 x 1920 portrait screen and scales with the width.
-const Vec2 ReferenceScreen{1080.0f, 1920.0f};
-constexpr int ResultRows = 6;
-constexpr float ProgressBarWidth = 660.0f;
-const Color PanelColour = Color::FromBytes(16, 20, 40, 210);
-const Color BarBackColour = Color::FromBytes(30, 36, 70, 220);
-const Color BarFillColour = Color::FromBytes(90, 170, 255);
-const Color LeaderColour = Color::FromBytes(255, 205, 60);
-const Color PlayerColour = Color::FromBytes(110, 255, 127);
 
 // After the results: a key or a tap loads the scene again for the next race.
 class NextRaceOnPress : public Component {
@@ -78,34 +60,6 @@ private:
     static constexpr double MinimumSeconds = 1.0;
     double shownAt = -1.0;
 };
-
-RectTransform& Element(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position,
-                       Vec2 size) {
-    RectTransform& rect = RectTransform::Create(world, name, &parent);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-ui::Text& Label(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                const std::string& text, float fontSize, ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
-    RectTransform& rect = Element(world, name, parent, anchor, position, size);
-    ui::Text& label = rect.GetGameObject().AddComponent<ui::Text>(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-ui::Image& Panel(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                 Color colour, const std::string& sprite = "card") {
-    RectTransform& rect = Element(world, name, parent, anchor, position, size);
-    ui::Image& image = rect.GetGameObject().AddComponent<ui::Image>(sprite);
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return image;
-}
 
 // An effect that waits to be played: made on an inactive object, since an effect added to an
 // active one starts at once, before its flag could be cleared.
@@ -188,6 +142,111 @@ void BuildPersistentObjects(World& world, const std::string& namesText) {
     world.CreateObject("Manager").AddComponent<Manager>();
 }
 
+// The ship templates: the opponent with every ship model, and the player's ship.
+struct ShipSet {
+    GameObject& opponent;
+    std::vector<Ref<GameObject>> models;
+    GameObject& player;
+};
+
+ShipSet BuildShips(World& world) {
+    GameObject& opponent = ShipTemplates::MakeOpponent(world);
+    opponent.SetActive(false);
+    std::vector<Ref<GameObject>> models = ShipTemplates::MakeModels(world);
+    GameObject& player = MakePlayerTemplate(world);
+    return {opponent, std::move(models), player};
+}
+
+// The virtual cameras: the start camera on the grid, the race camera behind the player. The
+// grid's camera becomes the real camera, which follows the live virtual camera.
+struct Cameras {
+    VirtualCamera& start;
+    VirtualCamera& race;
+};
+
+Cameras BuildCameras(World& world, GameObject& gridCamera) {
+    gridCamera.AddComponent<CameraBrain>().blendSeconds = 1.0f;
+    GameObject& startObject = world.CreateObject("StartCamera");
+    VirtualCamera& start = startObject.AddComponent<VirtualCamera>();
+    start.followOffset = Vec3(6.0f, 6.0f, -18.0f);
+    start.priority = 10;
+    GameObject& raceObject = world.CreateObject("RaceCamera");
+    VirtualCamera& race = raceObject.AddComponent<VirtualCamera>();
+    race.followOffset = Vec3(0.0f, 6.0f, -22.0f);
+    race.positionDampingSeconds = 0.05f;
+    race.priority = 20;
+    startObject.GetTransform().SetPosition(gridCamera.GetTransform().Position());
+    startObject.GetTransform().SetRotation(gridCamera.GetTransform().Rotation());
+    return {start, race};
+}
+
+// The effects that the race controller hands to the player's ship; none plays until asked.
+struct PlayerEffects {
+    ParticleEffect& boost;
+    ParticleEffect& shortBoost;
+    ParticleEffect& dragDown;
+    ParticleEffect& dragLeft;
+    ParticleEffect& dragRight;
+};
+
+PlayerEffects BuildPlayerEffects(World& world) {
+    Transform& parent = world.CreateObject("PlayerEffects").GetTransform();
+    ParticleEffect& boost = Effect(world, "Boost", parent, ParticlePresets::Boost());
+    ParticleEffect& shortBoost = Effect(world, "ShortBoost", parent, ParticlePresets::Boost());
+    ParticleEffect& dragDown = Effect(world, "DragDown", parent, ParticlePresets::DragSparks());
+    ParticleEffect& dragLeft = Effect(world, "DragLeft", parent, ParticlePresets::DragSparks());
+    ParticleEffect& dragRight = Effect(world, "DragRight", parent, ParticlePresets::DragSparks());
+    return {boost, shortBoost, dragDown, dragLeft, dragRight};
+}
+
+// The screen controller with its pages and the next-race key. Left inactive, as its creation
+// step loads the profile and shows the start menu: the caller enables it once the scene is wired.
+GameManager& BuildGameManager(World& world, Player& player, const LevelHud& hud) {
+    GameObject& object = world.CreateObject("GameManager");
+    object.SetActive(false);
+    GameManager& game = object.AddComponent<GameManager>();
+    game.player = &player;
+    game.joystick = &hud.joystick;
+    game.pages[static_cast<std::size_t>(GameManager::PageState::StartMenu)] = &hud.menu.page.GetGameObject();
+    game.pages[static_cast<std::size_t>(GameManager::PageState::Play)] = &hud.race.page.GetGameObject();
+    game.pages[static_cast<std::size_t>(GameManager::PageState::LevelWin)] = &hud.results.page.GetGameObject();
+    object.AddComponent<NextRaceOnPress>().game = &game;
+    return game;
+}
+
+// The race controller and every reference it drives: track, ships, cameras, effects, HUD, and
+// the crown template that marks the leader.
+RaceManager& BuildRaceManager(World& world, SpaceArea& area, const ShipSet& ships, const Cameras& cameras,
+                              const PlayerEffects& effects, const LevelHud& hud, Player& player) {
+    RaceManager& race = world.CreateObject("RaceManager").AddComponent<RaceManager>();
+    race.SpaceArea = &area;
+    race.player = &player;
+    race.spacePlayerPrefab = &ships.player;
+    race.spaceAgents.push_back({{Ref<GameObject>(&ships.opponent)}});
+    race.shopManager.allUnlockablePrefabs = ships.models;
+    race.shopManager.playWithMesh = ships.models.front();
+    race.CoronaFirstPositionPrefab = &MakeCrownTemplate(world);
+
+    race.mainCameraFollow = &cameras.race;
+    race.startCamera = &cameras.start;
+
+    race.boostParticle = &effects.boost;
+    race.shortBoostParticle = &effects.shortBoost;
+    race.dragDownParticle = &effects.dragDown;
+    race.dragLeftParticle = &effects.dragLeft;
+    race.dragRightParticle = &effects.dragRight;
+
+    race.countdownUI = &hud.countdown;
+    race.joystick = &hud.joystick;
+    race.positionText = &hud.race.positionText;
+    race.progressBar = &hud.race.progressBar;
+    race.playerPositionImage = &hud.race.playerMarker.GetGameObject();
+    race.playerPositionName = &hud.race.playerMarkerName;
+    race.firstPositionImage = &hud.race.leaderMarker;
+    race.winnersNames = hud.results.rows;
+    return race;
+}
+
 }  // namespace
 
 std::string LevelScene::ReadNamesAsset(World& world) {
@@ -203,182 +262,26 @@ std::string LevelScene::ReadNamesAsset(World& world) {
 }
 
 LevelScene LevelScene::Build(World& world, const LevelData& level, const std::string& namesText) {
-    LevelScene scene;
     BuildPersistentObjects(world, namesText);
+    LevelScene scene;
     scene.track = TrackScene::Build(world, level);
-    SpaceArea& area = *scene.track.area;
+    const ShipSet ships = BuildShips(world);
+    const Cameras cameras = BuildCameras(world, *scene.track.gridCamera);
+    const PlayerEffects effects = BuildPlayerEffects(world);
+    const LevelHud hud = LevelHud::Build(world, level.name);
 
-    // Templates: the opponent with every ship model, the player's ship, the crown.
-    GameObject& opponent = ShipTemplates::MakeOpponent(world);
-    opponent.SetActive(false);
-    std::vector<Ref<GameObject>> models = ShipTemplates::MakeModels(world);
-    GameObject& playerShip = MakePlayerTemplate(world);
-    scene.opponentTemplate = &opponent;
-    scene.playerTemplate = &playerShip;
+    Player& player = world.CreateObject("Player").AddComponent<Player>();
+    GameManager& game = BuildGameManager(world, player, hud);
+    RaceManager& race = BuildRaceManager(world, *scene.track.area, ships, cameras, effects, hud, player);
+    hud.menu.startButton.OnClick().AddListener(race, [&race] { race.StartRaceFunc(); });
+    game.GetGameObject().SetActive(true);
 
-    // Cameras: the real camera follows the live virtual camera.
-    GameObject& cameraObject = *scene.track.gridCamera;
-    cameraObject.AddComponent<CameraBrain>().blendSeconds = 1.0f;
-    GameObject& startCameraObject = world.CreateObject("StartCamera");
-    VirtualCamera& startCamera = startCameraObject.AddComponent<VirtualCamera>();
-    startCamera.followOffset = Vec3(6.0f, 6.0f, -18.0f);
-    startCamera.priority = 10;
-    GameObject& raceCameraObject = world.CreateObject("RaceCamera");
-    VirtualCamera& raceCamera = raceCameraObject.AddComponent<VirtualCamera>();
-    raceCamera.followOffset = Vec3(0.0f, 6.0f, -22.0f);
-    raceCamera.positionDampingSeconds = 0.05f;
-    raceCamera.priority = 20;
-    startCameraObject.GetTransform().SetPosition(cameraObject.GetTransform().Position());
-    startCameraObject.GetTransform().SetRotation(cameraObject.GetTransform().Rotation());
-
-    // Effects handed to the player's ship.
-    GameObject& effects = world.CreateObject("PlayerEffects");
-    ParticleEffect& boost = Effect(world, "Boost", effects.GetTransform(), ParticlePresets::Boost());
-    ParticleEffect& shortBoost = Effect(world, "ShortBoost", effects.GetTransform(), ParticlePresets::Boost());
-    ParticleEffect& dragDown = Effect(world, "DragDown", effects.GetTransform(), ParticlePresets::DragSparks());
-    ParticleEffect& dragLeft = Effect(world, "DragLeft", effects.GetTransform(), ParticlePresets::DragSparks());
-    ParticleEffect& dragRight = Effect(world, "DragRight", effects.GetTransform(), ParticlePresets::DragSparks());
-
-    // The HUD.
-    RectTransform& canvas = RectTransform::Create(world, "Canvas");
-    canvas.GetGameObject().AddComponent<ui::Canvas>();
-    ui::CanvasScaler& scaler = canvas.GetGameObject().AddComponent<ui::CanvasScaler>();
-    scaler.SetReferenceResolution(ReferenceScreen);
-    scaler.SetMatchWidthOrHeight(0.0f);
-
-    RectTransform& hud = RectTransform::Create(world, "RacePage", &canvas);
-    hud.FillParent();
-    ui::Text& positionText = Label(world, "PositionText", hud, {0.0f, 1.0f}, {170.0f, -150.0f}, {300.0f, 150.0f}, "",
-                                   110.0f);
-    ui::Image& barBack = Panel(world, "ProgressBack", hud, {0.5f, 1.0f}, {130.0f, -150.0f}, {ProgressBarWidth, 34.0f},
-                               BarBackColour, "bar");
-    ui::Image& bar = Panel(world, "ProgressBar", *barBack.GetComponent<RectTransform>(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                           {ProgressBarWidth, 34.0f}, BarFillColour, "bar");
-    bar.MakeFilled(ui::FillMethod::Horizontal);
-    RectTransform& barRect = *bar.GetComponent<RectTransform>();
-    ui::Image& leaderMarker = Panel(world, "FirstPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f},
-                                    LeaderColour, "circle");
-    ui::Image& playerMarker = Panel(world, "PlayerPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f},
-                                    PlayerColour, "circle");
-    ui::Text& playerMarkerName = Label(world, "PlayerPositionName", barRect, {0.0f, 0.5f}, {0.0f, -50.0f},
-                                       {300.0f, 50.0f}, "", 34.0f);
-    // The name rides with the player's marker.
-    playerMarkerName.GetTransform().SetParent(&playerMarker.GetTransform(), false);
-    playerMarkerName.GetComponent<RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    leaderMarker.GetGameObject().SetActive(false);
-    playerMarker.GetGameObject().SetActive(false);
-
-    // The countdown: numbers and the opponents panel.
-    RectTransform& countdownRect = RectTransform::Create(world, "CountdownUI", &hud);
-    countdownRect.FillParent();
-    CountdownUI& countdown = countdownRect.GetGameObject().AddComponent<CountdownUI>();
-    const char* numbers[4] = {"GO!", "1", "2", "3"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        ui::Text& number = Label(world, std::string("Count") + numbers[i], countdownRect, {0.5f, 0.5f},
-                                 {0.0f, 120.0f}, {700.0f, 400.0f}, numbers[i], 320.0f);
-        number.SetColor(i == 0 ? PlayerColour : Color::White());
-        number.GetGameObject().SetActive(false);
-        countdown.countDownNumbers[i] = &number.GetGameObject();
-    }
-    ui::Image& panel = Panel(world, "OpponentImage", countdownRect, {0.5f, 0.5f}, {0.0f, 150.0f}, {720.0f, 760.0f},
-                             PanelColour);
-    RectTransform& panelRect = *panel.GetComponent<RectTransform>();
-    countdown.opponentImage = &panel.GetGameObject();
-    countdown.opponentsTitle = &Label(world, "OpponentsTitle", panelRect, {0.5f, 1.0f}, {0.0f, -80.0f},
-                                      {640.0f, 100.0f}, "Opponents", 64.0f);
-    countdown.opponentsText = &Label(world, "OpponentsText", panelRect, {0.5f, 0.5f}, {0.0f, -50.0f},
-                                     {640.0f, 560.0f}, "", 54.0f, ui::TextAnchor::UpperCenter);
-    panel.GetGameObject().SetActive(false);
-
-    // The joystick, shown on the race page only.
-    RectTransform& stickRect = Element(world, "Joystick", canvas, {0.5f, 0.0f}, {0.0f, 320.0f}, {360.0f, 360.0f});
-    ui::Image& stickBack = stickRect.GetGameObject().AddComponent<ui::Image>("joystick-background");
-    stickBack.SetColor(Color::White().WithAlpha(0.35f));
-    RectTransform& handle = Element(world, "Handle", stickRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
-    ui::Image& handleImage = handle.GetGameObject().AddComponent<ui::Image>("circle");
-    handleImage.SetColor(Color::White().WithAlpha(0.8f));
-    handleImage.SetRaycastTarget(false);
-    ui::Joystick& joystick = stickRect.GetGameObject().AddComponent<ui::Joystick>();
-    joystick.SetHandle(&handle);
-
-    // The results list: the player's row turns green.
-    RectTransform& results = RectTransform::Create(world, "ResultsPage", &canvas);
-    results.FillParent();
-    ui::Image& resultsPanel = Panel(world, "ResultsPanel", results, {0.5f, 0.5f}, {0.0f, 100.0f}, {820.0f, 1020.0f},
-                                    PanelColour);
-    RectTransform& resultsRect = *resultsPanel.GetComponent<RectTransform>();
-    Label(world, "ResultsTitle", resultsRect, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f}, "Results", 80.0f);
-    std::vector<Ref<ui::Text>> rows;
-    for (int i = 0; i < ResultRows; ++i) {
-        ui::Image& rowImage = Panel(world, "Row" + std::to_string(i + 1), resultsRect, {0.5f, 1.0f},
-                                    {0.0f, -230.0f - 125.0f * static_cast<float>(i)}, {720.0f, 105.0f}, Color::White(),
-                                    "button");
-        RectTransform& rowRect = *rowImage.GetComponent<RectTransform>();
-        ui::Text& place = Label(world, "Place", rowRect, {0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 90.0f},
-                                RaceManager::PlaceToString(i + 1), 48.0f);
-        place.SetColor(Color::FromBytes(20, 24, 48));
-        ui::Text& name = Label(world, "Name", rowRect, {0.5f, 0.5f}, {60.0f, 0.0f}, {480.0f, 90.0f}, "", 52.0f,
-                               ui::TextAnchor::MiddleLeft);
-        name.SetColor(Color::FromBytes(20, 24, 48));
-        rows.emplace_back(&name);
-    }
-    Label(world, "ResultsHint", results, {0.5f, 0.0f}, {0.0f, 260.0f}, {900.0f, 90.0f}, "Tap or press a key to race again",
-          44.0f);
-
-    // The start menu: a plain start button.
-    RectTransform& menu = RectTransform::Create(world, "StartMenu", &canvas);
-    menu.FillParent();
-    Label(world, "LevelName", menu, {0.5f, 1.0f}, {0.0f, -260.0f}, {900.0f, 140.0f}, level.name, 90.0f);
-    RectTransform& startRect = Element(world, "StartButton", menu, {0.5f, 0.0f}, {0.0f, 420.0f}, {560.0f, 170.0f});
-    startRect.GetGameObject().AddComponent<ui::Image>("button").SetColor(BarFillColour);
-    ui::Button& startButton = startRect.GetGameObject().AddComponent<ui::Button>();
-    Label(world, "StartText", startRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 150.0f}, "Start race", 70.0f);
-
-    // The controllers.
-    GameObject& profileObject = world.CreateObject("Player");
-    Player& player = profileObject.AddComponent<Player>();
-    scene.player = &player;
-
-    GameObject& gameObject = world.CreateObject("GameManager");
-    gameObject.SetActive(false);  // enabled once its references are set
-    GameManager& game = gameObject.AddComponent<GameManager>();
-    game.player = &player;
-    game.joystick = &joystick;
-    game.pages[static_cast<std::size_t>(GameManager::PageState::StartMenu)] = &menu.GetGameObject();
-    game.pages[static_cast<std::size_t>(GameManager::PageState::Play)] = &hud.GetGameObject();
-    game.pages[static_cast<std::size_t>(GameManager::PageState::LevelWin)] = &results.GetGameObject();
-    gameObject.AddComponent<NextRaceOnPress>().game = &game;
-    scene.game = &game;
-
-    GameObject& raceObject = world.CreateObject("RaceManager");
-    RaceManager& race = raceObject.AddComponent<RaceManager>();
-    race.countdownUI = &countdown;
-    race.SpaceArea = &area;
-    race.positionText = &positionText;
-    race.winnersNames = rows;
-    race.shopManager.allUnlockablePrefabs = models;
-    race.shopManager.playWithMesh = models.front();
-    race.spacePlayerPrefab = &playerShip;
-    race.spaceAgents.push_back({{Ref<GameObject>(&opponent)}});
-    race.joystick = &joystick;
-    race.mainCameraFollow = &raceCamera;
-    race.startCamera = &startCamera;
-    race.boostParticle = &boost;
-    race.player = &player;
-    race.progressBar = &bar;
-    race.playerPositionImage = &playerMarker.GetGameObject();
-    race.playerPositionName = &playerMarkerName;
-    race.firstPositionImage = &leaderMarker;
-    race.CoronaFirstPositionPrefab = &MakeCrownTemplate(world);
-    race.dragDownParticle = &dragDown;
-    race.dragLeftParticle = &dragLeft;
-    race.dragRightParticle = &dragRight;
-    race.shortBoostParticle = &shortBoost;
     scene.race = &race;
-    scene.countdown = &countdown;
-    startButton.OnClick().AddListener(race, [&race] { race.StartRaceFunc(); });
-
-    gameObject.SetActive(true);
+    scene.game = &game;
+    scene.player = &player;
+    scene.countdown = &hud.countdown;
+    scene.opponentTemplate = &ships.opponent;
+    scene.playerTemplate = &ships.player;
     return scene;
 }
 

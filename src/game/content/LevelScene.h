@@ -6,6 +6,10 @@
 // place text, progress bar with the player's and the leader's markers, countdown numbers,
 // opponents panel, results list, joystick and the start button of the start menu.
 //
+// Build() makes it in named pieces, each its own function: the persistent objects, the track, the
+// ship templates, the cameras, the player's effects, the HUD (LevelHud, one builder per page),
+// the controllers, and the race controller's wiring to all of them.
+//
 // The scene waits on the start menu; the start button (or RaceManager::StartRaceFunc from code)
 // starts the race. After the finish the results stay up until a key or a tap loads the scene
 // again for the next race.

@@ -5,12 +5,15 @@
 #include "engine/storage/NrbfReader.h"
 #include "engine/storage/NrbfWriter.h"
 #include "game/flow/Player.h"
+#include "game/flow/ProfileMember.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 
 namespace starlane {
 
@@ -22,22 +25,35 @@ constexpr std::int32_t LibraryId = 2;
 using Member = NrbfWriter::MemberInfo;
 constexpr NrbfBinaryType PrimitiveMember = NrbfBinaryType::Primitive;
 
-// The members of `PlayerData` in declaration order, which is the order in the file.
-const Member ProfileMembers[] = {
-    {"daysPlayed", PrimitiveMember, NrbfPrimitiveType::Int32},
-    {"liga", PrimitiveMember, NrbfPrimitiveType::Int32},
-    {"level", PrimitiveMember, NrbfPrimitiveType::Int32},
-    {"sublevel", PrimitiveMember, NrbfPrimitiveType::Int32},
-    {"killcounter", PrimitiveMember, NrbfPrimitiveType::Int32},
-    {"firstLaunch", PrimitiveMember, NrbfPrimitiveType::Boolean},
-    {"adsTrack", PrimitiveMember, NrbfPrimitiveType::Boolean},
-    {"analyticsTrack", PrimitiveMember, NrbfPrimitiveType::Boolean},
-    {"coins", PrimitiveMember, NrbfPrimitiveType::Int32},
-    {"racesPlayed", PrimitiveMember, NrbfPrimitiveType::Int32},
-    {"playerName", NrbfBinaryType::String},
-    {"unlockedNaves", NrbfBinaryType::SystemClass, NrbfPrimitiveType::None, SaveSystem::ListClassName},
-    {"currentNave", NrbfBinaryType::String},
-};
+// The class record's member types, from the kind of each profile member.
+Member MemberType(const ProfileMember& member) {
+    return member.Visit(
+        [&](ProfileMember::Int32Field) { return Member{member.name, PrimitiveMember, NrbfPrimitiveType::Int32}; },
+        [&](ProfileMember::BoolField) { return Member{member.name, PrimitiveMember, NrbfPrimitiveType::Boolean}; },
+        [&](ProfileMember::NullableTextField) { return Member{member.name, NrbfBinaryType::String}; },
+        [&](ProfileMember::TextField) { return Member{member.name, NrbfBinaryType::String}; },
+        [&](ProfileMember::ShipListField) {
+            return Member{member.name, NrbfBinaryType::SystemClass, NrbfPrimitiveType::None,
+                          SaveSystem::ListClassName};
+        });
+}
+
+const std::array<Member, std::size(ProfileMembers)> ProfileMemberTypes = [] {
+    std::array<Member, std::size(ProfileMembers)> types;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        types[i] = MemberType(ProfileMembers[i]);
+    return types;
+}();
+
+constexpr bool OneShipList() {
+    int lists = 0;
+    for (const ProfileMember& member : ProfileMembers)
+        lists += std::holds_alternative<ProfileMember::ShipListField>(member.field) ? 1 : 0;
+    return lists == 1;
+}
+// Encode lays out one list object and one array; a second list would need its own ids, a
+// ClassWithId record and its array after both lists, as .NET queues them.
+static_assert(OneShipList(), "Encode writes exactly one ship list; extend it before adding another");
 
 const Member ListMembers[] = {
     {"_items", NrbfBinaryType::StringArray},
@@ -63,14 +79,16 @@ public:
 
     std::optional<PlayerData> Extract() {
         PlayerData data;
-        if (!Int32("daysPlayed", data.daysPlayed) || !Int32("liga", data.liga) ||
-            !Int32("level", data.level) || !Int32("sublevel", data.sublevel) ||
-            !Int32("killcounter", data.killcounter) || !Bool("firstLaunch", data.firstLaunch) ||
-            !Bool("adsTrack", data.adsTrack) || !Bool("analyticsTrack", data.analyticsTrack) ||
-            !Int32("coins", data.coins) || !Int32("racesPlayed", data.racesPlayed) ||
-            !NullableString("playerName", data.playerName) || !ShipList(data) ||
-            !String("currentNave", data.currentNave)) {
-            return std::nullopt;
+        for (const ProfileMember& member : ProfileMembers) {
+            const std::string name(member.name);
+            const bool read = member.Visit(
+                [&](ProfileMember::Int32Field field) { return Int32(name, data.*field); },
+                [&](ProfileMember::BoolField field) { return Bool(name, data.*field); },
+                [&](ProfileMember::NullableTextField field) { return NullableString(name, data.*field); },
+                [&](ProfileMember::TextField field) { return String(name, data.*field); },
+                [&](ProfileMember::ShipListField field) { return ShipList(name, data.*field); });
+            if (!read)
+                return std::nullopt;
         }
         return data;
     }
@@ -81,19 +99,19 @@ private:
     const NrbfObject& root;
     std::string error;
 
-    const NrbfValue* Find(const char* name) {
+    const NrbfValue* Find(const std::string& name) {
         const NrbfValue* value = root.Member(name);
         if (value == nullptr)
-            error = At(root.offset, std::string("PlayerData has no member '") + name + "'");
+            error = At(root.offset, "PlayerData has no member '" + name + "'");
         return value;
     }
 
-    bool Wrong(const NrbfValue& value, const char* name, const char* expected) {
-        error = At(value.Offset(), std::string("member '") + name + "' is not " + expected);
+    bool Wrong(const NrbfValue& value, const std::string& name, const char* expected) {
+        error = At(value.Offset(), "member '" + name + "' is not " + expected);
         return false;
     }
 
-    bool Int32(const char* name, std::int32_t& out) {
+    bool Int32(const std::string& name, std::int32_t& out) {
         const NrbfValue* value = Find(name);
         if (value == nullptr)
             return false;
@@ -104,7 +122,7 @@ private:
         return true;
     }
 
-    bool Bool(const char* name, bool& out) {
+    bool Bool(const std::string& name, bool& out) {
         const NrbfValue* value = Find(name);
         if (value == nullptr)
             return false;
@@ -115,7 +133,7 @@ private:
         return true;
     }
 
-    bool NullableString(const char* name, std::optional<std::string>& out) {
+    bool NullableString(const std::string& name, std::optional<std::string>& out) {
         const NrbfValue* value = Find(name);
         if (value == nullptr)
             return false;
@@ -130,7 +148,7 @@ private:
         return true;
     }
 
-    bool String(const char* name, std::string& out) {
+    bool String(const std::string& name, std::string& out) {
         const NrbfValue* value = Find(name);
         if (value == nullptr)
             return false;
@@ -142,13 +160,13 @@ private:
     }
 
     // The list object: `_items` (an array whose first `_size` elements are the ids) and `_size`.
-    bool ShipList(PlayerData& data) {
-        const NrbfValue* value = Find("unlockedNaves");
+    bool ShipList(const std::string& name, std::shared_ptr<std::vector<std::string>>& out) {
+        const NrbfValue* value = Find(name);
         if (value == nullptr)
             return false;
         const NrbfObject* list = value->AsObject();
         if (list == nullptr || !list->IsClass())
-            return Wrong(*value, "unlockedNaves", "a list object");
+            return Wrong(*value, name, "a list object");
         const NrbfValue* items = list->Member("_items");
         const NrbfValue* size = list->Member("_size");
         if (items == nullptr || size == nullptr) {
@@ -175,7 +193,7 @@ private:
             }
             ships->push_back(*text);
         }
-        data.unlockedNaves = std::move(ships);
+        out = std::move(ships);
         return true;
     }
 };
@@ -187,23 +205,10 @@ SaveSystem::SaveSystem(std::filesystem::path dataFolder, Log& gameLog)
 }
 
 std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryName) {
-    assert(data.unlockedNaves &&
-           "PlayerData::unlockedNaves must hold a list; construct PlayerData() for one");
-    const std::vector<std::string>& ships = *data.unlockedNaves;
     NrbfWriter writer;
     writer.Header(RootId);
     writer.Library(LibraryId, libraryName);
-    writer.ClassWithMembersAndTypes(RootId, "PlayerData", ProfileMembers, LibraryId);
-    writer.Int32(data.daysPlayed);
-    writer.Int32(data.liga);
-    writer.Int32(data.level);
-    writer.Int32(data.sublevel);
-    writer.Int32(data.killcounter);
-    writer.Boolean(data.firstLaunch);
-    writer.Boolean(data.adsTrack);
-    writer.Boolean(data.analyticsTrack);
-    writer.Int32(data.coins);
-    writer.Int32(data.racesPlayed);
+    writer.ClassWithMembersAndTypes(RootId, "PlayerData", ProfileMemberTypes, LibraryId);
 
     // Ids in the order objects are first met; a text written before is referenced, not repeated.
     std::int32_t nextId = LibraryId + 1;
@@ -218,14 +223,29 @@ std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryN
         written.emplace(text, id);
         writer.ObjectString(id, text);
     };
-    if (data.playerName) {
-        writeString(*data.playerName);
-    } else {
-        writer.ObjectNull();
+    std::int32_t listId = 0;
+    const std::vector<std::string>* shipList = nullptr;
+    for (const ProfileMember& member : ProfileMembers) {
+        member.Visit([&](ProfileMember::Int32Field field) { writer.Int32(data.*field); },
+                     [&](ProfileMember::BoolField field) { writer.Boolean(data.*field); },
+                     [&](ProfileMember::NullableTextField field) {
+                         if (data.*field) {
+                             writeString(*(data.*field));
+                         } else {
+                             writer.ObjectNull();
+                         }
+                     },
+                     [&](ProfileMember::TextField field) { writeString(data.*field); },
+                     [&](ProfileMember::ShipListField field) {
+                         assert(data.*field &&
+                                "PlayerData's ship list must hold a list; construct PlayerData() for one");
+                         // The list object follows the root's values; here only its id.
+                         listId = nextId++;
+                         shipList = (data.*field).get();
+                         writer.MemberReference(listId);
+                     });
     }
-    const std::int32_t listId = nextId++;
-    writer.MemberReference(listId);
-    writeString(data.currentNave);
+    const std::vector<std::string>& ships = *shipList;
     const std::int32_t arrayId = nextId++;
 
     const auto size = static_cast<std::int32_t>(ships.size());
@@ -263,7 +283,7 @@ SaveSystem::Decoded SaveSystem::Decode(std::span<const std::uint8_t> bytes) {
 }
 
 bool SaveSystem::SavePlayer(const Player& player) {
-    return Save(PlayerData(player));
+    return Save(player);
 }
 
 bool SaveSystem::Save(const PlayerData& data) {

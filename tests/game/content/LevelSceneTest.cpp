@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/device/Input.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/content/GameScenes.h"
 #include "game/core/SceneIndex.h"
+#include "game/race/RaceFixture.h"
 #include "support/QuietWorld.h"
 
 namespace starlane {
@@ -17,6 +21,35 @@ TEST(LevelScene, NoEffectPlaysBeforeTheRace) {
     std::vector<ParticleEffect*> effects = world.FindObjectsOfType<ParticleEffect>();
     ASSERT_FALSE(effects.empty());
     for (ParticleEffect* effect : effects) EXPECT_FALSE(effect->IsPlaying()) << effect->Name() << " plays on the menu";
+}
+
+// The pages as a player meets them: a tap on the start button starts the race, and the finish
+// brings up the results page that holds the rows the race fills.
+TEST(LevelScene, StartButtonStartsTheRaceAndTheFinishShowsTheResults) {
+    testing::RaceFixture fixture;
+    GameManager& game = fixture.Game();
+    using Page = GameManager::PageState;
+    ASSERT_EQ(game.currentState, Page::StartMenu);
+    GameObject* button = fixture.world.Find("StartButton");
+    ASSERT_NE(button, nullptr);
+    const Vec2 centre = button->GetComponent<ui::RectTransform>()->ScreenRect().Center();
+    Input& input = fixture.world.GetSystem<Input>();
+    input.Inject(InputEvent::FingerDown(1, centre));
+    fixture.world.Frame();
+    input.Inject(InputEvent::FingerUp(1, centre));
+    fixture.world.Frame();
+    EXPECT_EQ(game.currentState, Page::Play);
+    ASSERT_TRUE(fixture.Race().spacePlayer) << "the field is set up";
+
+    fixture.Race().FinishAnimation(*fixture.Race().spacePlayer);
+    EXPECT_EQ(game.currentState, Page::LevelWin);
+    GameObject* results = game.pages[static_cast<std::size_t>(Page::LevelWin)].Get();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->ActiveInHierarchy());
+    EXPECT_FALSE(game.pages[static_cast<std::size_t>(Page::Play)]->ActiveInHierarchy());
+    ASSERT_FALSE(fixture.Race().winnersNames.empty());
+    for (const Ref<ui::Text>& row : fixture.Race().winnersNames)
+        EXPECT_TRUE(row->GetTransform().IsChildOf(results->GetTransform()));
 }
 
 }  // namespace
