@@ -14,8 +14,7 @@ namespace {
 // Milliseconds to make all seven clips (about 11 s of sound at 44100 Hz).
 void BM_SynthesiseAllClips(benchmark::State& state) {
     for (auto _ : state) {
-        for (GameClip clip : GameClips::All)
-            benchmark::DoNotOptimize(GameClips::Make(clip, 44100));
+        for (GameClip clip : GameClips::All) benchmark::DoNotOptimize(GameClips::Make(clip, 44100));
     }
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);

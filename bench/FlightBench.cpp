@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "engine/agents/Academy.h"
-#include "engine/agents/BehaviourParameters.h"
 #include "engine/agents/AgentRandom.h"
+#include "engine/agents/BehaviourParameters.h"
 #include "engine/agents/Policy.h"
 #include "engine/agents/PolicyLayout.h"
 #include "engine/scene/World.h"
@@ -70,7 +70,8 @@ void BM_SixShipsFixedStep(benchmark::State& state) {
         }
     }
     state.counters["us_per_step"] = nanoseconds / static_cast<double>(steps) / 1000.0;
-    state.counters["us_per_ship_step"] = nanoseconds / static_cast<double>(steps) / 1000.0 / static_cast<double>(ships.size());
+    state.counters["us_per_ship_step"] =
+        nanoseconds / static_cast<double>(steps) / 1000.0 / static_cast<double>(ships.size());
 }
 BENCHMARK(BM_SixShipsFixedStep)->Unit(benchmark::kMicrosecond);
 
@@ -86,13 +87,15 @@ void BM_FiveOpponentsDecisionStep(benchmark::State& state) {
         return;
     }
     GameObject& shipTemplate = ShipTemplates::MakeOpponent(world);
-    auto policy = std::make_shared<Policy>(PolicyLayout::Dense(ShipTemplates::ObservationCount, {32, 32}, Activation::Tanh, {3, 3}));
+    auto policy = std::make_shared<Policy>(
+        PolicyLayout::Dense(ShipTemplates::ObservationCount, {32, 32}, Activation::Tanh, {3, 3}));
     AgentRandom random(7);
     policy->Initialise(random);
     shipTemplate.GetComponent<BehaviourParameters>()->SetPolicy(policy);
     for (int i = 0; i < 5; ++i) {
-        GameObject& ship = world.Instantiate(shipTemplate, scene.area->startPositions[static_cast<std::size_t>(i)]->Position(),
-                                             Math::Identity(), &scene.area->GetTransform());
+        GameObject& ship =
+            world.Instantiate(shipTemplate, scene.area->startPositions[static_cast<std::size_t>(i)]->Position(),
+                              Math::Identity(), &scene.area->GetTransform());
         ship.GetComponent<SpaceAgent>()->ThawAgent();
     }
     world.Frame(Time::FixedStepSeconds);

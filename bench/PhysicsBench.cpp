@@ -37,8 +37,7 @@ public:
     void FixedUpdate() override {
         const float t = static_cast<float>(GetWorld().GetTime().FixedSeconds());
         body->AddForce(Vec3(0, 0, 100));
-        GetTransform().Translate(Vec3(std::sin(t + phase) * 0.5f, std::cos(t * 0.7f + phase) * 0.2f, 0),
-                                 Space::World);
+        GetTransform().Translate(Vec3(std::sin(t + phase) * 0.5f, std::cos(t * 0.7f + phase) * 0.2f, 0), Space::World);
         GetTransform().SetRotation(Math::Euler(0, 0, 20.0f * std::sin(t * 1.3f + phase)));
     }
     Rigidbody* body = nullptr;
@@ -80,21 +79,18 @@ struct RaceWorld {
         for (int i = 0; i < PickupCount; ++i) {
             GameObject& pickup = world.CreateObject("pickup");
             pickup.SetTag(i % 3 == 0 ? "present" : "diamond");
-            pickup.GetTransform().SetPosition(Vec3(random.Range(minX + 3, maxX - 3),
-                                                   random.Range(minY + 3, maxY - 3),
+            pickup.GetTransform().SetPosition(Vec3(random.Range(minX + 3, maxX - 3), random.Range(minY + 3, maxY - 3),
                                                    random.Range(50.0f, TrackLength)));
             pickup.AddComponent<SphereCollider>(random.Range(1.0f, 3.0f)).SetTrigger(true);
         }
         for (int i = 0; i < PropCount; ++i) {
             GameObject& prop = world.CreateObject("prop");
-            prop.GetTransform().SetPosition(Vec3(random.Range(minX + 3, maxX - 3),
-                                                 random.Range(minY + 3, maxY - 3),
+            prop.GetTransform().SetPosition(Vec3(random.Range(minX + 3, maxX - 3), random.Range(minY + 3, maxY - 3),
                                                  random.Range(50.0f, TrackLength)));
             prop.AddComponent<BoxCollider>(Vec3(random.Range(1.0f, 3.0f)));
             Rigidbody& body = prop.AddComponent<Rigidbody>();
             body.SetUseGravity(false);
-            body.SetVelocity(
-                Vec3(random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f)));
+            body.SetVelocity(Vec3(random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f)));
             body.SetAngularVelocity(
                 Vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)));
         }
@@ -114,17 +110,14 @@ struct RaceWorld {
     }
     static Vec3 Ray(float degrees, float endOffset) {
         const float radians = degrees * Math::Deg2Rad;
-        return glm::normalize(
-            Vec3(SensorRange * std::cos(radians), endOffset, SensorRange * std::sin(radians)));
+        return glm::normalize(Vec3(SensorRange * std::cos(radians), endOffset, SensorRange * std::sin(radians)));
     }
     // Every sensor cast of every ship, as the agents make them at each decision.
     int CastAll(PhysicsWorld& physics) {
         int hits = 0;
         for (Transform* ship : ships) {
             for (const Vec3& direction : sensor) {
-                hits += physics.SphereCast(ship->Position(), SensorRadius, direction, SensorRange).has_value()
-                            ? 1
-                            : 0;
+                hits += physics.SphereCast(ship->Position(), SensorRadius, direction, SensorRange).has_value() ? 1 : 0;
             }
         }
         return hits;
@@ -161,8 +154,7 @@ void BM_SensorSphereCast(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) total += TimeMicroseconds([&] { hits += race.CastAll(physics); });
     state.counters["us_per_cast"] = total / (static_cast<double>(state.iterations()) * casts);
-    state.counters["hit_share"] =
-        static_cast<double>(hits) / (static_cast<double>(state.iterations()) * casts);
+    state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * casts);
 }
 BENCHMARK(BM_SensorSphereCast)->Unit(benchmark::kMicrosecond);
 
@@ -190,8 +182,7 @@ void BM_AuraOverlap(benchmark::State& state) {
     std::size_t found = 0;
     int ship = 0;
     for (auto _ : state) {
-        const Vec3 center =
-            race.ships[static_cast<std::size_t>(ship++ % ShipCount)]->Position() + Vec3(0, 0, 500);
+        const Vec3 center = race.ships[static_cast<std::size_t>(ship++ % ShipCount)]->Position() + Vec3(0, 0, 500);
         total += TimeMicroseconds([&] { found += physics.OverlapSphere(center, 100.0f).size(); });
     }
     state.counters["us_per_overlap"] = total / static_cast<double>(state.iterations());

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <chrono>
 #include <vector>
 
 #include "engine/render/OffscreenContext.h"

@@ -26,16 +26,14 @@ std::filesystem::path BenchFolder() {
 
 void BM_EncodeProfile(benchmark::State& state) {
     const starlane::PlayerData data = TypicalProfile();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(starlane::SaveSystem::Encode(data));
+    for (auto _ : state) benchmark::DoNotOptimize(starlane::SaveSystem::Encode(data));
 }
 BENCHMARK(BM_EncodeProfile)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeProfile(benchmark::State& state) {
     const std::string bytes = starlane::SaveSystem::Encode(TypicalProfile());
     std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(starlane::SaveSystem::Decode(span));
+    for (auto _ : state) benchmark::DoNotOptimize(starlane::SaveSystem::Decode(span));
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_DecodeProfile)->Unit(benchmark::kMicrosecond);
@@ -45,8 +43,7 @@ void BM_SaveFile(benchmark::State& state) {
     log.SetEchoToStderr(false);
     starlane::SaveSystem saves(BenchFolder(), log);
     const starlane::PlayerData data = TypicalProfile();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(saves.Save(data));
+    for (auto _ : state) benchmark::DoNotOptimize(saves.Save(data));
     std::filesystem::remove_all(BenchFolder());
 }
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMicrosecond);
@@ -56,8 +53,7 @@ void BM_LoadFile(benchmark::State& state) {
     log.SetEchoToStderr(false);
     starlane::SaveSystem saves(BenchFolder(), log);
     saves.Save(TypicalProfile());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(saves.LoadPlayer());
+    for (auto _ : state) benchmark::DoNotOptimize(saves.LoadPlayer());
     std::filesystem::remove_all(BenchFolder());
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMicrosecond);

@@ -94,8 +94,7 @@ void BM_RaycastGrid(benchmark::State& state) {
     World world(Quiet());
     BuildGrid(world, static_cast<int>(state.range(0)));
     ui::UiSystem& ui = world.GetSystem<ui::UiSystem>();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ui.Raycast(Vec2(100.0f, 900.0f)));
+    for (auto _ : state) benchmark::DoNotOptimize(ui.Raycast(Vec2(100.0f, 900.0f)));
 }
 BENCHMARK(BM_RaycastGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

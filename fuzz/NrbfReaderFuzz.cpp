@@ -15,8 +15,7 @@
 namespace {
 
 void Check(bool condition) {
-    if (!condition)
-        std::abort();
+    if (!condition) std::abort();
 }
 
 // Walks the graph from the root with an explicit stack (a chain of references can be long).
@@ -28,17 +27,13 @@ void WalkFromRoot(const starlane::NrbfMessage& message) {
     while (!stack.empty()) {
         const starlane::NrbfObject* object = stack.back();
         stack.pop_back();
-        if (!seen.insert(object).second)
-            continue;
+        if (!seen.insert(object).second) continue;
         Check(message.Find(object->id) == object);
         auto visit = [&](const starlane::NrbfValue& value) {
-            if (const starlane::NrbfObject* target = value.AsObject())
-                stack.push_back(target);
+            if (const starlane::NrbfObject* target = value.AsObject()) stack.push_back(target);
         };
-        for (const starlane::NrbfMember& member : object->members)
-            visit(member.value);
-        for (const starlane::NrbfValue& element : object->elements)
-            visit(element);
+        for (const starlane::NrbfMember& member : object->members) visit(member.value);
+        for (const starlane::NrbfValue& element : object->elements) visit(element);
     }
 }
 
@@ -57,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     starlane::SaveSystem::Decoded decoded = starlane::SaveSystem::Decode(bytes);
     if (decoded.status == starlane::SaveSystem::DecodeStatus::Profile) {
         const std::string again = starlane::SaveSystem::Encode(*decoded.data);
-        std::span<const std::uint8_t> againBytes(reinterpret_cast<const std::uint8_t*>(again.data()),
-                                                 again.size());
+        std::span<const std::uint8_t> againBytes(reinterpret_cast<const std::uint8_t*>(again.data()), again.size());
         starlane::SaveSystem::Decoded second = starlane::SaveSystem::Decode(againBytes);
         Check(second.status == starlane::SaveSystem::DecodeStatus::Profile && *second.data == *decoded.data);
     }

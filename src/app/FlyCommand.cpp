@@ -24,15 +24,17 @@ struct FlySettings {
 void AddFlyCommand(CLI::App& app, const AppOptions& options) {
     auto settings = std::make_shared<FlySettings>();
     CLI::App* fly = app.add_subcommand(
-        "fly", "Flies one ship alone on a track until it passes the finish or 120 s of game time pass, headless; "
-               "prints the checkpoints counted with their times, the boosts taken, the finish time, wall hits and resets");
+        "fly",
+        "Flies one ship alone on a track until it passes the finish or 120 s of game time pass, headless; "
+        "prints the checkpoints counted with their times, the boosts taken, the finish time, wall hits and resets");
     fly->add_flag("--headless", settings->headless, "Without a window (the only mode of this command)");
     fly->add_option("--level-file", settings->levelFile, "Level file to fly")->check(CLI::ExistingFile);
     fly->add_option("--pilot", settings->pilot,
                     "Who flies the ships: idle (no input), follow (toward the next checkpoint), policy (the model "
                     "file's policy)")
         ->check(PilotValidator());
-    fly->add_option("--steer", settings->pilot, "The older spelling of --pilot (none for idle)")->check(PilotValidator());
+    fly->add_option("--steer", settings->pilot, "The older spelling of --pilot (none for idle)")
+        ->check(PilotValidator());
     fly->add_option("--policy", settings->policyFile, "Model file for --pilot policy");
     fly->add_option("--ships", settings->ships, "Ships flying together, one per start position from the first")
         ->check(CLI::PositiveNumber);
@@ -63,11 +65,12 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
             out["resets"] = report.resets;
             nlohmann::json ships = nlohmann::json::array();
             for (const SoloFlightReport::Ship& ship : report.ships) {
-                ships.push_back({{"finished", ship.finished},
-                                 {"finishSeconds", ship.finished ? nlohmann::json(ship.seconds) : nlohmann::json(nullptr)},
-                                 {"distance", ship.distance},
-                                 {"wallHits", ship.wallHits},
-                                 {"resets", ship.resets}});
+                ships.push_back(
+                    {{"finished", ship.finished},
+                     {"finishSeconds", ship.finished ? nlohmann::json(ship.seconds) : nlohmann::json(nullptr)},
+                     {"distance", ship.distance},
+                     {"wallHits", ship.wallHits},
+                     {"resets", ship.resets}});
             }
             out["ships"] = ships;
             nlohmann::json checkpoints = nlohmann::json::array();

@@ -86,8 +86,9 @@ int RunWindow(World& world, const PlaySettings& settings) {
 void AddPlayCommand(CLI::App& app, const AppOptions& options) {
     auto settings = std::make_shared<PlaySettings>();
     CLI::App* play = app.add_subcommand(
-        "play", "Runs the game in a window (Escape quits, F3 shows frame times); with --headless, runs --frames frames "
-                "of 1/60 s without a window");
+        "play",
+        "Runs the game in a window (Escape quits, F3 shows frame times); with --headless, runs --frames frames "
+        "of 1/60 s without a window");
     play->add_flag("--headless", settings->headless, "No window: run --frames frames and report the time");
     play->add_option("--frames", settings->frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
     play->add_option("--width", settings->width, "Window width in points")->check(CLI::PositiveNumber);

@@ -58,24 +58,19 @@ void PrintText(const PlayerData& data, std::ostream& out) {
     }
 }
 
-[[noreturn]] void Fail() {
-    throw CLI::RuntimeError(1);
-}
+[[noreturn]] void Fail() { throw CLI::RuntimeError(1); }
 
 std::optional<std::int32_t> ParseInt32(const std::string& text) {
     std::int32_t value = 0;
     const char* end = text.data() + text.size();
     auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || text.empty())
-        return std::nullopt;
+    if (error != std::errc() || at != end || text.empty()) return std::nullopt;
     return value;
 }
 
 std::optional<bool> ParseBool(const std::string& text) {
-    if (text == "true" || text == "1")
-        return true;
-    if (text == "false" || text == "0")
-        return false;
+    if (text == "true" || text == "1") return true;
+    if (text == "false" || text == "0") return false;
     return std::nullopt;
 }
 
@@ -84,8 +79,7 @@ std::vector<std::string> SplitIds(const std::string& text) {
     std::size_t start = 0;
     while (start <= text.size() && !text.empty()) {
         std::size_t comma = text.find(',', start);
-        if (comma == std::string::npos)
-            comma = text.size();
+        if (comma == std::string::npos) comma = text.size();
         ids.push_back(text.substr(start, comma - start));
         start = comma + 1;
     }
@@ -95,8 +89,7 @@ std::vector<std::string> SplitIds(const std::string& text) {
 // "daysPlayed, liga, ..., currentNave".
 std::string MemberNames() {
     std::string names;
-    for (const ProfileMember& member : ProfileMembers)
-        names += (names.empty() ? "" : ", ") + std::string(member.name);
+    for (const ProfileMember& member : ProfileMembers) names += (names.empty() ? "" : ", ") + std::string(member.name);
     return names;
 }
 
@@ -106,15 +99,13 @@ std::string AssignMember(PlayerData& data, const ProfileMember& member, const st
     return member.Visit(
         [&](ProfileMember::Int32Field field) -> std::string {
             std::optional<std::int32_t> number = ParseInt32(value);
-            if (!number)
-                return key + " takes a whole number from -2147483648 to 2147483647, not '" += value + "'";
+            if (!number) return key + " takes a whole number from -2147483648 to 2147483647, not '" += value + "'";
             data.*field = *number;
             return {};
         },
         [&](ProfileMember::BoolField field) -> std::string {
             std::optional<bool> flag = ParseBool(value);
-            if (!flag)
-                return key + " takes true or false, not '" += value + "'";
+            if (!flag) return key + " takes true or false, not '" += value + "'";
             data.*field = *flag;
             return {};
         },
@@ -123,16 +114,14 @@ std::string AssignMember(PlayerData& data, const ProfileMember& member, const st
             return {};
         },
         [&](ProfileMember::TextField field) -> std::string {
-            if (value.empty())
-                return key + " takes a ship id";
+            if (value.empty()) return key + " takes a ship id";
             data.*field = value;
             return {};
         },
         [&](ProfileMember::ShipListField field) -> std::string {
             std::vector<std::string> ids = SplitIds(value);
             for (const std::string& id : ids) {
-                if (id.empty())
-                    return key + " takes comma-separated ship ids, not '" + value + "'";
+                if (id.empty()) return key + " takes comma-separated ship ids, not '" + value + "'";
             }
             data.*field = std::make_shared<std::vector<std::string>>(std::move(ids));
             return {};
@@ -142,18 +131,15 @@ std::string AssignMember(PlayerData& data, const ProfileMember& member, const st
 // Applies one KEY=VALUE; returns an error text, empty on success.
 std::string Assign(PlayerData& data, const std::string& assignment) {
     const std::size_t equals = assignment.find('=');
-    if (equals == std::string::npos)
-        return "'" + assignment + "' is not KEY=VALUE";
+    if (equals == std::string::npos) return "'" + assignment + "' is not KEY=VALUE";
     const std::string key = assignment.substr(0, equals);
     for (const ProfileMember& member : ProfileMembers) {
-        if (member.name == key)
-            return AssignMember(data, member, assignment.substr(equals + 1));
+        if (member.name == key) return AssignMember(data, member, assignment.substr(equals + 1));
     }
     return "unknown member '" + key + "'; the members are " + MemberNames();
 }
 
-void Show(const ProfileOptions& options, const std::filesystem::path& savePath, std::ostream& out,
-          std::ostream& err) {
+void Show(const ProfileOptions& options, const std::filesystem::path& savePath, std::ostream& out, std::ostream& err) {
     const std::filesystem::path path = options.file.empty() ? savePath : std::filesystem::path(options.file);
     std::string error;
     std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(path, &error);
@@ -179,8 +165,8 @@ void Show(const ProfileOptions& options, const std::filesystem::path& savePath, 
 
 }  // namespace
 
-void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path()>& dataFolder,
-                       std::ostream& out, std::ostream& err) {
+void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path()>& dataFolder, std::ostream& out,
+                       std::ostream& err) {
     auto options = std::make_shared<ProfileOptions>();
     CLI::App* profile = app.add_subcommand("profile", "Read, reset or edit the save file of the data folder");
     profile->require_subcommand(1);
@@ -188,12 +174,10 @@ void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path(
     CLI::App* show = profile->add_subcommand("show", "Print the profile of the save file");
     show->add_option("--file", options->file, "Read this file instead of the data folder's save.dat");
     show->add_flag("--json", options->json, "Print JSON");
-    show->callback([options, dataFolder, &out, &err] {
-        Show(*options, dataFolder() / SaveSystem::SaveFileName, out, err);
-    });
+    show->callback(
+        [options, dataFolder, &out, &err] { Show(*options, dataFolder() / SaveSystem::SaveFileName, out, err); });
 
-    CLI::App* reset =
-        profile->add_subcommand("reset", "Write a fresh profile (the old file becomes save.dat.bak)");
+    CLI::App* reset = profile->add_subcommand("reset", "Write a fresh profile (the old file becomes save.dat.bak)");
     reset->callback([dataFolder, &out, &err] {
         Log log;
         const std::filesystem::path folder = dataFolder();
@@ -206,8 +190,7 @@ void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path(
     });
 
     CLI::App* set = profile->add_subcommand("set", "Change members of the profile by name and save");
-    set->add_option("assignments", options->assignments,
-                    "KEY=VALUE, e.g. coins=500 unlockedNaves=nave0,nave3")
+    set->add_option("assignments", options->assignments, "KEY=VALUE, e.g. coins=500 unlockedNaves=nave0,nave3")
         ->required();
     set->callback([options, dataFolder, &out, &err] {
         Log log;

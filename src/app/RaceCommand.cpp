@@ -27,11 +27,12 @@ nlohmann::json ToJson(const RaceReport& report) {
     out["finished"] = report.finished;
     nlohmann::json standings = nlohmann::json::array();
     for (const RaceReport::Standing& s : report.standings) {
-        standings.push_back({{"place", s.place},
-                             {"name", s.name},
-                             {"player", s.player},
-                             {"finishSeconds", s.finishSeconds ? nlohmann::json(*s.finishSeconds) : nlohmann::json(nullptr)},
-                             {"checkpoints", s.checkpoints}});
+        standings.push_back(
+            {{"place", s.place},
+             {"name", s.name},
+             {"player", s.player},
+             {"finishSeconds", s.finishSeconds ? nlohmann::json(*s.finishSeconds) : nlohmann::json(nullptr)},
+             {"checkpoints", s.checkpoints}});
     }
     out["standings"] = standings;
     out["lastPosition"] = report.lastPosition;
@@ -42,8 +43,9 @@ nlohmann::json ToJson(const RaceReport& report) {
 void AddRaceCommand(CLI::App& app, const AppOptions& options) {
     auto settings = std::make_shared<RaceSettings>();
     CLI::App* race = app.add_subcommand(
-        "race", "Runs one whole race in the level scene without a window until every ship has finished or 300 s of "
-                "game time pass; prints the standings");
+        "race",
+        "Runs one whole race in the level scene without a window until every ship has finished or 300 s of "
+        "game time pass; prints the standings");
     race->add_flag("--headless", settings->headless, "Without a window (the only mode of this command)");
     race->add_option("--level-file", settings->levelFile, "Level file to race on")->check(CLI::ExistingFile);
     race->add_option("--pilot", settings->pilot,
@@ -71,8 +73,9 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
                     static_cast<unsigned long long>(report.seed));
         for (const RaceReport::Standing& s : report.standings) {
             std::string time = s.finishSeconds ? std::to_string(*s.finishSeconds).substr(0, 6) + " s" : "not finished";
-            std::printf("  %-5s %-16s %-14s checkpoints %d%s\n", s.place > 0 ? (std::to_string(s.place) + ".").c_str() : "",
-                        s.name.c_str(), time.c_str(), s.checkpoints, s.player ? "  (you)" : "");
+            std::printf("  %-5s %-16s %-14s checkpoints %d%s\n",
+                        s.place > 0 ? (std::to_string(s.place) + ".").c_str() : "", s.name.c_str(), time.c_str(),
+                        s.checkpoints, s.player ? "  (you)" : "");
         }
         std::printf("%.1f game seconds in %.2f s (%.0f game seconds per wall second)\n", report.gameSeconds,
                     report.wallSeconds, report.wallSeconds > 0.0 ? report.gameSeconds / report.wallSeconds : 0.0);

@@ -1,7 +1,7 @@
 #include "app/ScreenshotCommand.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/render/Screenshot.h"
@@ -41,7 +41,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
     auto settings = std::make_shared<ScreenshotSettings>();
-    CLI::App* command = app.add_subcommand("screenshot", "Renders a scene offscreen after some frames and writes a PNG");
+    CLI::App* command =
+        app.add_subcommand("screenshot", "Renders a scene offscreen after some frames and writes a PNG");
     command->add_option("--out", settings->out, "PNG file to write");
     command->add_option("--scene", settings->scene, "Build index of the scene (level L is L + 1)");
     command->add_option("--size", settings->size, "Picture size WxH in pixels");
@@ -49,14 +50,16 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
     command->add_flag("--ui-test-page", settings->uiTestPage, "The UI toolkit's test page instead of a scene");
     command->add_flag("--track-grid", settings->trackGrid,
                       "Level 1's track alone with a ship on every start position, seen from behind the grid");
-    command->add_option("--race-seconds", settings->raceSeconds,
-                        "Start the scene's race as the start button does and take the picture this many game seconds "
-                        "later (the countdown takes about 11 s)")
+    command
+        ->add_option("--race-seconds", settings->raceSeconds,
+                     "Start the scene's race as the start button does and take the picture this many game seconds "
+                     "later (the countdown takes about 11 s)")
         ->check(CLI::NonNegativeNumber);
     command->callback([settings, &options] {
         ScreenshotOptions shot;
         if (!ParseSize(settings->size, shot.width, shot.height)) {
-            throw CLI::ValidationError("--size", "expected WxH with positive sizes up to 8192, got \"" + settings->size + "\"");
+            throw CLI::ValidationError("--size",
+                                       "expected WxH with positive sizes up to 8192, got \"" + settings->size + "\"");
         }
         shot.output = settings->out;
         shot.warmupFrames = settings->frames;
@@ -81,14 +84,16 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
             if (settings->raceSeconds >= 0.0) {
                 world.Frame();
                 RaceManager* race = world.FindObjectOfType<RaceManager>();
-                if (!race) throw CLI::RuntimeError("screenshot: scene " + std::to_string(settings->scene) + " has no race", 1);
+                if (!race)
+                    throw CLI::RuntimeError("screenshot: scene " + std::to_string(settings->scene) + " has no race", 1);
                 race->StartRaceFunc();
                 // Headless up to the frames that are drawn.
                 const int raceFrames = static_cast<int>(settings->raceSeconds / Time::DefaultFrameSeconds);
                 world.RunFrames(std::max(0, raceFrames - settings->frames));
             }
         }
-        if (!ui::RenderUiScreenshot(world, shot, world.GetLog())) throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
+        if (!ui::RenderUiScreenshot(world, shot, world.GetLog()))
+            throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
         const std::string what = settings->uiTestPage  ? std::string("the UI test page")
                                  : settings->trackGrid ? std::string("the grid of level 1")
                                                        : "scene " + std::to_string(settings->scene);

@@ -82,8 +82,9 @@ void AddTrainCommand(CLI::App& app, const AppOptions& options) {
     auto run = std::make_shared<TrainingRun>();
     run->workers = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     CLI::App* train = app.add_subcommand(
-        "train", "Trains the opponents' policy on the training track (evolution strategies, one world per worker); "
-                 "writes the model, its learning curve as CSV and PNG beside it, and a checkpoint to resume from");
+        "train",
+        "Trains the opponents' policy on the training track (evolution strategies, one world per worker); "
+        "writes the model, its learning curve as CSV and PNG beside it, and a checkpoint to resume from");
     train->add_option("--out", run->out, "Model file to write (curve: <stem>.curve.csv/.png, checkpoint: <stem>.ckpt)")
         ->capture_default_str();
     train->add_option("--steps", run->steps, "Agent decisions to train for, rounded up to whole generations")

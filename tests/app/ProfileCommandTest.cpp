@@ -79,8 +79,7 @@ TEST_F(ProfileCommandTest, ShowReportsFilesItCannotShowAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder / "save.dat");
-        if (!c.content.empty())
-            std::ofstream(folder / "save.dat", std::ios::binary) << c.content;
+        if (!c.content.empty()) std::ofstream(folder / "save.dat", std::ios::binary) << c.content;
         EXPECT_EQ(Run({"show"}), 1);
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
         EXPECT_EQ(std::filesystem::exists(folder / "save.dat"), !c.content.empty());
@@ -115,12 +114,9 @@ TEST_F(ProfileCommandTest, SetRefusesWrongArgumentsAndWritesNothing) {
         const char* assignment;
         const char* error;
     } cases[] = {
-        {"coins=lots", "coins takes a whole number"},
-        {"coins=2147483648", "coins takes a whole number"},
-        {"adsTrack=yes", "adsTrack takes true or false"},
-        {"unlockedNaves=nave0,,nave1", "comma-separated ship ids"},
-        {"diamonds=5", "unknown member 'diamonds'"},
-        {"coins", "is not KEY=VALUE"},
+        {"coins=lots", "coins takes a whole number"},     {"coins=2147483648", "coins takes a whole number"},
+        {"adsTrack=yes", "adsTrack takes true or false"}, {"unlockedNaves=nave0,,nave1", "comma-separated ship ids"},
+        {"diamonds=5", "unknown member 'diamonds'"},      {"coins", "is not KEY=VALUE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assignment);

@@ -1,10 +1,10 @@
 // A fresh folder under the system's temporary directory, removed with the object.
 #pragma once
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace starlane::testing {
 

@@ -62,7 +62,8 @@ Academy::Source Academy::Resolve(Agent& agent, BehaviourParameters* parameters, 
     if (parameters->behaviourType == BehaviourType::PolicyOnly) {
         if (!agent.warnedPolicy) {
             agent.warnedPolicy = true;
-            world.GetLog().Error("agent '" + agent.Name() + "' is policy-only but has no usable policy; its actions stay 0");
+            world.GetLog().Error("agent '" + agent.Name() +
+                                 "' is policy-only but has no usable policy; its actions stay 0");
         }
         return Source::Nothing;
     }
@@ -112,7 +113,8 @@ void Academy::Step() {
             if (agent->observationSensor.Size() != expected) {
                 if (!agent->warnedObservations) {
                     agent->warnedObservations = true;
-                    world.GetLog().Warning("agent '" + agent->Name() + "' gave " + std::to_string(agent->observationSensor.Size()) +
+                    world.GetLog().Warning("agent '" + agent->Name() + "' gave " +
+                                           std::to_string(agent->observationSensor.Size()) +
                                            " observations, its behaviour expects " + std::to_string(expected) +
                                            "; padding with zeros or cutting");
                 }
@@ -128,7 +130,8 @@ void Academy::Step() {
         Agent* agent = entry.agent;
         if (!agent->IsActiveAndEnabled()) continue;  // an earlier agent's action disabled it
         if (entry.act) agent->Act(agent->actionValues);
-        if (agent->maxStep > 0 && agent->stepCount >= agent->maxStep && agent->IsActiveAndEnabled()) agent->EndEpisode();
+        if (agent->maxStep > 0 && agent->stepCount >= agent->maxStep && agent->IsActiveAndEnabled())
+            agent->EndEpisode();
     }
     stepping = false;
 }
@@ -146,7 +149,8 @@ void Academy::Decide() {
             continue;
         }
         const bool training = policy == trainingPolicy && IsTraining(entry.parameters);
-        const auto found = std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.policy == policy; });
+        const auto found =
+            std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.policy == policy; });
         Batch& batch = found != batches.end() ? *found : batches.emplace_back(Batch{policy, false, {}});
         batch.sample = training && sampler != nullptr;
         batch.members.push_back(&agent);
@@ -164,7 +168,8 @@ void Academy::Decide() {
         batchChoices.resize(branches * batch.members.size());
         for (std::size_t m = 0; m < batch.members.size(); ++m) {
             const std::span<const float> values = batch.members[m]->observationSensor.Values();
-            std::copy(values.begin(), values.end(), batchObservations.begin() + static_cast<std::ptrdiff_t>(m * inputs));
+            std::copy(values.begin(), values.end(),
+                      batchObservations.begin() + static_cast<std::ptrdiff_t>(m * inputs));
         }
         if (batch.sample) {
             batch.policy->SampleBatch(batchObservations, members, batchChoices, *sampler, workspace);

@@ -58,8 +58,8 @@ std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxB
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return std::string("cannot read the size of ") + Quote(path) + ": " + error.message();
     if (size > maxBytes) {
-        return Quote(path) + " has " + std::to_string(size) + " bytes, more than the " +
-               std::to_string(maxBytes) + " allowed";
+        return Quote(path) + " has " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+               " allowed";
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::string("cannot open ") + Quote(path);

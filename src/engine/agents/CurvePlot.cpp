@@ -183,7 +183,8 @@ std::vector<std::uint8_t> CurvePlot::Render(const LearningCurve& curve) {
         const int x = toX(steps);
         canvas.Rect(x, plotBottom, x, plotBottom + 5, Ink);
         const std::string stepsText = StepsLabel(steps);
-        const int textLeft = std::min(x - Canvas::TextWidth(stepsText) / 2, WidthPixels - 2 - Canvas::TextWidth(stepsText));
+        const int textLeft =
+            std::min(x - Canvas::TextWidth(stepsText) / 2, WidthPixels - 2 - Canvas::TextWidth(stepsText));
         canvas.Text(textLeft, plotBottom + 10, stepsText, Ink);
     }
 
@@ -215,8 +216,8 @@ std::vector<std::uint8_t> CurvePlot::Render(const LearningCurve& curve) {
 
 std::string CurvePlot::WritePng(const LearningCurve& curve, const std::filesystem::path& path) {
     const std::vector<std::uint8_t> pixels = Render(curve);
-    const int written = stbi_write_png(path.string().c_str(), WidthPixels, HeightPixels, 3, pixels.data(),
-                                       WidthPixels * 3);
+    const int written =
+        stbi_write_png(path.string().c_str(), WidthPixels, HeightPixels, 3, pixels.data(), WidthPixels * 3);
     if (written == 0) return std::string("cannot write the curve plot ") + path.string();
     return {};
 }

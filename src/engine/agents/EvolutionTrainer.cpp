@@ -53,8 +53,9 @@ EvolutionTrainer::EvolutionTrainer(PolicyLayout layout, EvolutionSettings settin
 EvolutionTrainer::~EvolutionTrainer() = default;
 
 void EvolutionTrainer::FillNoise(int pair, std::vector<float>& noise) const {
-    AgentRandom random(AgentRandom::Mix(AgentRandom::Mix(settings.seed ^ NoiseStream, static_cast<std::uint64_t>(generation)),
-                                        static_cast<std::uint64_t>(pair)));
+    AgentRandom random(
+        AgentRandom::Mix(AgentRandom::Mix(settings.seed ^ NoiseStream, static_cast<std::uint64_t>(generation)),
+                         static_cast<std::uint64_t>(pair)));
     noise.resize(policy.Parameters().size());
     for (float& value : noise) value = random.Normal();
 }
@@ -89,9 +90,8 @@ void EvolutionTrainer::RunGeneration() {
             const float step = sign * settings.noiseDeviation;
             for (std::size_t j = 0; j < weights.size(); ++j) weights[j] = base[j] + step * noise[j];
             MemberResult& result = results[static_cast<std::size_t>(m)];
-            const EpisodeOutcome outcome =
-                arenas[static_cast<std::size_t>(worker)]->RunEpisode(member, EpisodeSeed(pair), settings.sampleActions,
-                                                                     result.stats);
+            const EpisodeOutcome outcome = arenas[static_cast<std::size_t>(worker)]->RunEpisode(
+                member, EpisodeSeed(pair), settings.sampleActions, result.stats);
             result.reward = outcome.meanReward;
             result.steps = outcome.agentSteps;
         }
@@ -109,7 +109,8 @@ void EvolutionTrainer::RunGeneration() {
     std::vector<int> order(static_cast<std::size_t>(population));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return RankKey(results[static_cast<std::size_t>(a)].reward) < RankKey(results[static_cast<std::size_t>(b)].reward);
+        return RankKey(results[static_cast<std::size_t>(a)].reward) <
+               RankKey(results[static_cast<std::size_t>(b)].reward);
     });
     std::vector<float> shaped(static_cast<std::size_t>(population));
     for (int rank = 0; rank < population; ++rank) {
@@ -130,8 +131,10 @@ void EvolutionTrainer::RunGeneration() {
     const float gradientScale = 1.0f / (static_cast<float>(population) * settings.noiseDeviation);
 
     ++adamSteps;
-    const double firstCorrection = 1.0 - std::pow(static_cast<double>(settings.adamBeta1), static_cast<double>(adamSteps));
-    const double secondCorrection = 1.0 - std::pow(static_cast<double>(settings.adamBeta2), static_cast<double>(adamSteps));
+    const double firstCorrection =
+        1.0 - std::pow(static_cast<double>(settings.adamBeta1), static_cast<double>(adamSteps));
+    const double secondCorrection =
+        1.0 - std::pow(static_cast<double>(settings.adamBeta2), static_cast<double>(adamSteps));
     const float stepSize = settings.learningRate * static_cast<float>(std::sqrt(secondCorrection) / firstCorrection);
     for (std::size_t j = 0; j < weights.size(); ++j) {
         const float g = gradient[j] * gradientScale - settings.weightDecay * weights[j];

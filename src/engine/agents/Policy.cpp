@@ -21,10 +21,12 @@ float Policy::Tanh(float x) {
     constexpr std::uint32_t Limit = std::bit_cast<std::uint32_t>(9.0f);
     const float a = std::bit_cast<float>(magnitude < Limit ? magnitude : Limit);
     const float t = a * (2.0f * 1.44269504f);
-    const int n = static_cast<int>(t + 0.5f);  // NOLINT(bugprone-incorrect-roundings): t >= 0, and lround does not vectorise
+    const int n =
+        static_cast<int>(t + 0.5f);  // NOLINT(bugprone-incorrect-roundings): t >= 0, and lround does not vectorise
     const float f = (t - static_cast<float>(n)) * 0.693147181f;
     const float p =
-        1.0f + f * (1.0f + f * (0.5f + f * (0.166666667f + f * (0.0416666667f + f * (0.00833333333f + f * 0.00138888889f)))));
+        1.0f +
+        f * (1.0f + f * (0.5f + f * (0.166666667f + f * (0.0416666667f + f * (0.00833333333f + f * 0.00138888889f)))));
     const float e = p * std::bit_cast<float>(static_cast<std::uint32_t>(n + 127) << 23);
     const float magnitudeTanh = (e - 1.0f) / (e + 1.0f);
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitudeTanh) | sign);
@@ -149,8 +151,7 @@ const float* Policy::Forward(const float* observations, PolicyWorkspace& workspa
     return x;
 }
 
-void Policy::Decide(std::span<const float> observations, std::span<int> choices,
-                    PolicyWorkspace& workspace) const {
+void Policy::Decide(std::span<const float> observations, std::span<int> choices, PolicyWorkspace& workspace) const {
     assert(observations.size() == static_cast<std::size_t>(layout.inputCount) &&
            "Decide: pass exactly the policy's input count of observations");
     assert(choices.size() == layout.branchSizes.size() && "Decide: pass one choice slot per branch");
@@ -199,8 +200,8 @@ void Policy::DecideBatch(std::span<const float> observations, int count, std::sp
     }
 }
 
-void Policy::SampleBatch(std::span<const float> observations, int count, std::span<int> choices,
-                         AgentRandom& random, PolicyWorkspace& workspace) const {
+void Policy::SampleBatch(std::span<const float> observations, int count, std::span<int> choices, AgentRandom& random,
+                         PolicyWorkspace& workspace) const {
     const auto inputs = static_cast<std::size_t>(layout.inputCount);
     const std::size_t branches = layout.branchSizes.size();
     assert(observations.size() == inputs * static_cast<std::size_t>(count) &&
@@ -208,8 +209,7 @@ void Policy::SampleBatch(std::span<const float> observations, int count, std::sp
     assert(choices.size() == branches * static_cast<std::size_t>(count) &&
            "SampleBatch: pass count * branch count choice slots");
     for (std::size_t a = 0; a < static_cast<std::size_t>(count); ++a) {
-        Sample(observations.subspan(a * inputs, inputs), choices.subspan(a * branches, branches), random,
-               workspace);
+        Sample(observations.subspan(a * inputs, inputs), choices.subspan(a * branches, branches), random, workspace);
     }
 }
 

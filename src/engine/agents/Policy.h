@@ -68,8 +68,8 @@ public:
     void DecideBatch(std::span<const float> observations, int count, std::span<int> choices,
                      PolicyWorkspace& workspace) const;
     /// Sample for `count` agents at once, agent after agent from the same generator.
-    void SampleBatch(std::span<const float> observations, int count, std::span<int> choices,
-                     AgentRandom& random, PolicyWorkspace& workspace) const;
+    void SampleBatch(std::span<const float> observations, int count, std::span<int> choices, AgentRandom& random,
+                     PolicyWorkspace& workspace) const;
     /// The softmax probabilities of every branch, concatenated in branch order (ChoiceCount floats).
     void Probabilities(std::span<const float> observations, std::span<float> probabilities,
                        PolicyWorkspace& workspace) const;

@@ -66,8 +66,8 @@ PolicyReadResult PolicyFile::Parse(std::span<const std::byte> bytes, std::string
         const std::uint32_t width = reader.U32();
         const std::uint32_t activation = reader.U32();
         if (width > static_cast<std::uint32_t>(PolicyLayout::MaxLayerWidth)) {
-            return Refuse(name, "layer " + std::to_string(l) + " width " + std::to_string(width) +
-                                    " is outside 1.." + std::to_string(PolicyLayout::MaxLayerWidth));
+            return Refuse(name, "layer " + std::to_string(l) + " width " + std::to_string(width) + " is outside 1.." +
+                                    std::to_string(PolicyLayout::MaxLayerWidth));
         }
         layout.layers.push_back({static_cast<int>(width), static_cast<Activation>(activation)});
     }
@@ -80,8 +80,8 @@ PolicyReadResult PolicyFile::Parse(std::span<const std::byte> bytes, std::string
     for (std::uint32_t b = 0; b < branchCount; ++b) {
         const std::uint32_t size = reader.U32();
         if (size > static_cast<std::uint32_t>(PolicyLayout::MaxBranchSize)) {
-            return Refuse(name, "branch " + std::to_string(b) + " size " + std::to_string(size) +
-                                    " is outside 1.." + std::to_string(PolicyLayout::MaxBranchSize));
+            return Refuse(name, "branch " + std::to_string(b) + " size " + std::to_string(size) + " is outside 1.." +
+                                    std::to_string(PolicyLayout::MaxBranchSize));
         }
         layout.branchSizes.push_back(static_cast<int>(size));
     }
@@ -92,8 +92,8 @@ PolicyReadResult PolicyFile::Parse(std::span<const std::byte> bytes, std::string
     const std::size_t floatCount = 2 * static_cast<std::size_t>(layout.inputCount) + layout.ParameterCount();
     const std::size_t needed = reader.Position() + floatCount * 4;
     if (bytes.size() < needed) {
-        return Refuse(name, "cut short: " + std::to_string(bytes.size()) + " bytes, the layout needs " +
-                                std::to_string(needed));
+        return Refuse(
+            name, "cut short: " + std::to_string(bytes.size()) + " bytes, the layout needs " + std::to_string(needed));
     }
     if (bytes.size() > needed) {
         return Refuse(name, std::to_string(bytes.size() - needed) + " unexpected bytes after the last weight");

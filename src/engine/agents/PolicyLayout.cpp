@@ -32,13 +32,12 @@ std::string PolicyLayout::Problem() const {
         }
     }
     if (branchSizes.empty() || branchSizes.size() > static_cast<std::size_t>(MaxBranches)) {
-        return "branch count " + std::to_string(branchSizes.size()) + " is outside 1.." +
-               std::to_string(MaxBranches);
+        return "branch count " + std::to_string(branchSizes.size()) + " is outside 1.." + std::to_string(MaxBranches);
     }
     for (std::size_t i = 0; i < branchSizes.size(); ++i) {
         if (branchSizes[i] < 1 || branchSizes[i] > MaxBranchSize) {
-            return "branch " + std::to_string(i) + " size " + std::to_string(branchSizes[i]) +
-                   " is outside 1.." + std::to_string(MaxBranchSize);
+            return "branch " + std::to_string(i) + " size " + std::to_string(branchSizes[i]) + " is outside 1.." +
+                   std::to_string(MaxBranchSize);
         }
     }
     if (layers.back().outputCount != ChoiceCount()) {

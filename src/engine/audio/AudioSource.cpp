@@ -9,19 +9,16 @@ namespace starlane {
 
 void AudioSource::OnEnable() {
     GetWorld().GetSystem<AudioSystem>().Register(*this);
-    if (playOnAwake)
-        Play();
+    if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
     Stop();
-    if (AudioSystem* system = GetWorld().FindSystem<AudioSystem>())
-        system->Unregister(*this);
+    if (AudioSystem* system = GetWorld().FindSystem<AudioSystem>()) system->Unregister(*this);
 }
 
 void AudioSource::Play() {
-    if (!clip || !IsActiveAndEnabled())
-        return;
+    if (!clip || !IsActiveAndEnabled()) return;
     playing = true;
     position = 0.0;
 }
@@ -33,26 +30,21 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr sound, float volumeScale) {
-    if (!sound || !IsActiveAndEnabled())
-        return;
+    if (!sound || !IsActiveAndEnabled()) return;
     oneShots.push_back({std::move(sound), 0.0, Math::Clamp01(volumeScale)});
 }
 
-double AudioSource::Time() const {
-    return clip && playing ? position / clip->SampleRate() : 0.0;
-}
+double AudioSource::Time() const { return clip && playing ? position / clip->SampleRate() : 0.0; }
 
 bool AudioSource::MixVoice(Voice& voice, bool loops, float* out, int frames, int outputRate, float gain) {
     const std::vector<float>& samples = voice.clip->Samples();
     const double length = static_cast<double>(samples.size());
-    if (length == 0.0)
-        return false;
+    if (length == 0.0) return false;
     const double step = static_cast<double>(voice.clip->SampleRate()) / outputRate;
     const float level = gain * voice.volume;
     for (int i = 0; i < frames; ++i) {
         if (voice.position >= length) {
-            if (!loops)
-                return false;
+            if (!loops) return false;
             voice.position = std::fmod(voice.position, length);
         }
         if (out) {
@@ -64,14 +56,12 @@ bool AudioSource::MixVoice(Voice& voice, bool loops, float* out, int frames, int
         }
         voice.position += step;
     }
-    if (voice.position >= length && !loops)
-        return false;
+    if (voice.position >= length && !loops) return false;
     return true;
 }
 
 void AudioSource::MixInto(float* out, int frames, int outputRate, float gain) {
-    if (frames <= 0)
-        return;
+    if (frames <= 0) return;
     if (playing && clip) {
         Voice main{clip, position, volume};
         playing = MixVoice(main, loop, out, frames, outputRate, gain);

@@ -10,24 +10,18 @@
 
 namespace starlane {
 
-AudioSystem::~AudioSystem() {
-    CloseDevice();
-}
+AudioSystem::~AudioSystem() { CloseDevice(); }
 
-void AudioSystem::SetVolume(float value) {
-    volume = Math::Clamp01(value);
-}
+void AudioSystem::SetVolume(float value) { volume = Math::Clamp01(value); }
 
 AudioClipPtr AudioSystem::Clip(const std::string& name, const std::function<AudioClipPtr(int sampleRate)>& make) {
     AudioClipPtr& slot = clips[name];
-    if (!slot)
-        slot = make(OutputSampleRate);
+    if (!slot) slot = make(OutputSampleRate);
     return slot;
 }
 
 bool AudioSystem::OpenDevice() {
-    if (device != 0)
-        return true;
+    if (device != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         world.GetLog().Info(std::string("Audio: no sound system, running silent: ") + SDL_GetError());
         return false;
@@ -51,8 +45,7 @@ bool AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::CloseDevice() {
-    if (device == 0)
-        return;
+    if (device == 0) return;
     SDL_CloseAudioDevice(device);
     device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -60,32 +53,25 @@ void AudioSystem::CloseDevice() {
 
 void AudioSystem::Register(AudioSource& source) {
     for (const Ref<AudioSource>& known : sources) {
-        if (known.Get() == &source)
-            return;
+        if (known.Get() == &source) return;
     }
     sources.emplace_back(&source);
 }
 
 void AudioSystem::Unregister(AudioSource& source) {
-    std::erase_if(sources,
-                  [&source](const Ref<AudioSource>& known) { return !known || known.Get() == &source; });
+    std::erase_if(sources, [&source](const Ref<AudioSource>& known) { return !known || known.Get() == &source; });
 }
 
 void AudioSystem::Mix(float* out, int frames) {
-    if (frames <= 0)
-        return;
-    if (out)
-        std::fill(out, out + frames, 0.0f);
-    if (paused)
-        return;
+    if (frames <= 0) return;
+    if (out) std::fill(out, out + frames, 0.0f);
+    if (paused) return;
     // A source removed without OnDisable (its world going away) leaves a dead Ref: skipped.
     for (const Ref<AudioSource>& known : sources) {
-        if (AudioSource* source = known.Get())
-            source->MixInto(out, frames, OutputSampleRate, volume);
+        if (AudioSource* source = known.Get()) source->MixInto(out, frames, OutputSampleRate, volume);
     }
     if (out) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
     mixedFrames += frames;
 }
@@ -100,8 +86,7 @@ void AudioSystem::Draw() {
         frames = static_cast<int>(pendingFrames);
         pendingFrames -= frames;
     }
-    if (frames <= 0)
-        return;
+    if (frames <= 0) return;
     scratch.resize(static_cast<std::size_t>(frames));
     Mix(scratch.data(), frames);
     if (device != 0 && !paused) {

@@ -47,19 +47,15 @@ void ClipSynth::AddNote(std::vector<float>& samples, double start, double length
             std::min(1.0, t / attack) * std::exp(-3.0 * t / length) * std::min(1.0, (length - t) / attack);
         const double phase = TwoPi * frequency * t;
         double tone = std::sin(phase);
-        if (bright)
-            tone += std::sin(3.0 * phase) / 3.0 + std::sin(5.0 * phase) / 5.0;
+        if (bright) tone += std::sin(3.0 * phase) / 3.0 + std::sin(5.0 * phase) / 5.0;
         samples[first + i] += static_cast<float>(level * envelope * tone);
     }
 }
 
-double ClipSynth::NoteFrequency(int semitonesFromA4) {
-    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
-}
+double ClipSynth::NoteFrequency(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 AudioClipPtr ClipSynth::Clip(std::string name, std::vector<float> samples) const {
-    for (float& sample : samples)
-        sample = std::clamp(sample, -1.0f, 1.0f);
+    for (float& sample : samples) sample = std::clamp(sample, -1.0f, 1.0f);
     return std::make_shared<const AudioClip>(std::move(name), rate, std::move(samples));
 }
 

@@ -34,7 +34,8 @@ void StaticEvent::Raise() {
 }
 
 std::size_t StaticEvent::Count() const {
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 }  // namespace starlane

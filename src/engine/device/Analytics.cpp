@@ -7,14 +7,12 @@
 namespace starlane {
 
 std::filesystem::path Analytics::FilePath() const {
-    if (world.DataFolder().empty())
-        return {};
+    if (world.DataFolder().empty()) return {};
     return world.DataFolder() / FileName;
 }
 
 void Analytics::Initialize() {
-    if (initialized)
-        return;
+    if (initialized) return;
     initialized = true;
     const std::filesystem::path path = FilePath();
     if (path.empty()) {
@@ -24,8 +22,7 @@ void Analytics::Initialize() {
     file.open(path, std::ios::app);
     if (!file) {
         writeFailed = true;
-        world.GetLog().Error("Analytics: cannot open " + path.string() +
-                             " for writing; events are not stored");
+        world.GetLog().Error("Analytics: cannot open " + path.string() + " for writing; events are not stored");
     }
 }
 
@@ -46,8 +43,7 @@ void Analytics::Send(ProgressionStatus status, const std::string& progression, c
     line["event"] = "progression";
     line["status"] = status == ProgressionStatus::Start ? "Start" : "Complete";
     line["progression"] = progression;
-    if (score)
-        line["score"] = *score;
+    if (score) line["score"] = *score;
     line["frame"] = world.GetTime().FrameCount();
     line["seconds"] = world.GetTime().Seconds();
     // Replace bad UTF-8 rather than throw: the text comes from game data.
@@ -57,13 +53,11 @@ void Analytics::Send(ProgressionStatus status, const std::string& progression, c
         file.flush();
         if (!file) {
             writeFailed = true;
-            world.GetLog().Error("Analytics: writing " + FilePath().string() +
-                                 " failed; later events are not stored");
+            world.GetLog().Error("Analytics: writing " + FilePath().string() + " failed; later events are not stored");
         }
     }
     events.push_back(std::move(text));
-    while (events.size() > HistoryLimit)
-        events.pop_front();
+    while (events.size() > HistoryLimit) events.pop_front();
 }
 
 }  // namespace starlane

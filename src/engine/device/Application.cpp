@@ -5,8 +5,7 @@
 namespace starlane {
 
 void Application::SetFocus(bool hasFocus) {
-    if (hasFocus == focused)
-        return;
+    if (hasFocus == focused) return;
     focused = hasFocus;
     world.SendApplicationFocus(hasFocus);
 }

@@ -30,25 +30,18 @@ Rumble RumbleFor(HapticKind kind) {
 }
 }  // namespace
 
-Haptics::~Haptics() {
-    CloseController();
-}
+Haptics::~Haptics() { CloseController(); }
 
 void Haptics::Pulse(HapticKind kind) {
-    if (enabled)
-        Play(kind);
+    if (enabled) Play(kind);
 }
 
-void Haptics::Vibrate() {
-    Play(HapticKind::Vibrate);
-}
+void Haptics::Vibrate() { Play(HapticKind::Vibrate); }
 
 void Haptics::Play(HapticKind kind) {
     history.push_back({kind, world.GetTime().FrameCount()});
-    while (history.size() > HistoryLimit)
-        history.pop_front();
-    if (output)
-        output(kind);
+    while (history.size() > HistoryLimit) history.pop_front();
+    if (output) output(kind);
 }
 
 void Haptics::SetOutput(Output newOutput) {
@@ -63,11 +56,9 @@ bool Haptics::UseControllerRumble() {
         return false;
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i))
-            continue;
+        if (!SDL_IsGameController(i)) continue;
         controller = SDL_GameControllerOpen(i);
-        if (controller)
-            break;
+        if (controller) break;
     }
     if (!controller) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -83,8 +74,7 @@ bool Haptics::UseControllerRumble() {
 }
 
 void Haptics::CloseController() {
-    if (!controller)
-        return;
+    if (!controller) return;
     output = nullptr;
     SDL_GameControllerClose(controller);
     controller = nullptr;

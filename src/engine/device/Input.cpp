@@ -17,24 +17,19 @@ namespace {
 constexpr std::int64_t MousePointer = std::numeric_limits<std::int64_t>::min();
 }  // namespace
 
-Input::Input(World& owner) : WorldSystem(owner) {
-}
+Input::Input(World& owner) : WorldSystem(owner) {}
 
-void Input::Inject(const InputEvent& event) {
-    queued.push_back(event);
-}
+void Input::Inject(const InputEvent& event) { queued.push_back(event); }
 
 void Input::HandleSdlEvent(const SDL_Event& event) {
     const Screen& screen = world.GetSystem<Screen>();
-    if (std::optional<InputEvent> translated =
-            TranslateSdlEvent(event, screen.Size(), screen.PixelsPerPoint())) {
+    if (std::optional<InputEvent> translated = TranslateSdlEvent(event, screen.Size(), screen.PixelsPerPoint())) {
         queued.push_back(*translated);
     }
 }
 
 void Input::SetTextInputActive(bool active) {
-    if (!pollSdl || SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return;
+    if (!pollSdl || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (active) {
         SDL_StartTextInput();
     } else {
@@ -45,8 +40,7 @@ void Input::SetTextInputActive(bool active) {
 void Input::BeforeUpdate() {
     if (pollSdl) {
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0)
-            HandleSdlEvent(event);
+        while (SDL_PollEvent(&event) != 0) HandleSdlEvent(event);
     }
 
     // Fingers reported as ended last frame are gone; those lifted in the frame they went down
@@ -77,8 +71,7 @@ void Input::BeforeUpdate() {
     // next frame.
     std::vector<InputEvent> events;
     events.swap(queued);
-    for (const InputEvent& event : events)
-        Apply(event);
+    for (const InputEvent& event : events) Apply(event);
 }
 
 void Input::Apply(const InputEvent& event) {
@@ -86,26 +79,22 @@ void Input::Apply(const InputEvent& event) {
     const std::int64_t pointer = isMouse ? MousePointer : event.pointer;
     switch (event.type) {
         case InputEventType::PointerDown:
-            if (isMouse)
-                mousePosition = event.position;
+            if (isMouse) mousePosition = event.position;
             PointerDown(pointer, event.position, isMouse);
             break;
         case InputEventType::PointerMove:
-            if (isMouse)
-                mousePosition = event.position;
+            if (isMouse) mousePosition = event.position;
             PointerMove(pointer, event.position);
             break;
         case InputEventType::PointerUp:
-            if (isMouse)
-                mousePosition = event.position;
+            if (isMouse) mousePosition = event.position;
             PointerUp(pointer, event.position, false);
             break;
         case InputEventType::PointerCancel:
             PointerUp(pointer, Vec2(0.0f), true);
             break;
         case InputEventType::KeyDown: {
-            if (event.key == KeyCode::None || event.key == KeyCode::Count)
-                break;
+            if (event.key == KeyCode::None || event.key == KeyCode::Count) break;
             const std::size_t k = Index(event.key);
             if (!held[k]) {
                 held[k] = true;
@@ -115,8 +104,7 @@ void Input::Apply(const InputEvent& event) {
             break;
         }
         case InputEventType::KeyUp: {
-            if (event.key == KeyCode::None || event.key == KeyCode::Count)
-                break;
+            if (event.key == KeyCode::None || event.key == KeyCode::Count) break;
             const std::size_t k = Index(event.key);
             if (suppressed[k]) {
                 suppressed[k] = false;
@@ -130,8 +118,7 @@ void Input::Apply(const InputEvent& event) {
             typed += event.text;
             break;
         case InputEventType::Focus:
-            if (!event.focused)
-                LoseFocus();
+            if (!event.focused) LoseFocus();
             world.GetSystem<Application>().SetFocus(event.focused);
             break;
         case InputEventType::Quit:
@@ -147,8 +134,7 @@ int Input::FindTouch(std::int64_t pointer) const {
     for (std::size_t i = 0; i < fingers.size(); ++i) {
         // A finger reported as ended is no longer the live one with this key.
         if (fingers[i].pointer == pointer && touches[i].phase != TouchPhase::Ended &&
-            touches[i].phase != TouchPhase::Cancelled && !fingers[i].endPending &&
-            !fingers[i].cancelPending) {
+            touches[i].phase != TouchPhase::Cancelled && !fingers[i].endPending && !fingers[i].cancelPending) {
             return static_cast<int>(i);
         }
     }
@@ -158,10 +144,8 @@ int Input::FindTouch(std::int64_t pointer) const {
 int Input::LowestFreeFingerId() const {
     for (int id = 0;; ++id) {
         bool taken = false;
-        for (const Touch& touch : touches)
-            taken = taken || touch.fingerId == id;
-        if (!taken)
-            return id;
+        for (const Touch& touch : touches) taken = taken || touch.fingerId == id;
+        if (!taken) return id;
     }
 }
 
@@ -179,27 +163,22 @@ void Input::PointerDown(std::int64_t pointer, Vec2 at, bool isMouse) {
     touch.isMouse = isMouse;
     touches.push_back(touch);
     fingers.push_back({pointer, false, false});
-    if (isMouse)
-        mouseHeld = true;
+    if (isMouse) mouseHeld = true;
 }
 
 void Input::PointerMove(std::int64_t pointer, Vec2 at) {
     const int index = FindTouch(pointer);
-    if (index < 0)
-        return;  // a hovering mouse, or a finger whose down was lost
+    if (index < 0) return;  // a hovering mouse, or a finger whose down was lost
     Touch& touch = touches[static_cast<std::size_t>(index)];
-    if (at == touch.position)
-        return;
+    if (at == touch.position) return;
     touch.deltaPosition += at - touch.position;
     touch.position = at;
-    if (touch.phase == TouchPhase::Stationary)
-        touch.phase = TouchPhase::Moved;
+    if (touch.phase == TouchPhase::Stationary) touch.phase = TouchPhase::Moved;
 }
 
 void Input::PointerUp(std::int64_t pointer, Vec2 at, bool cancel) {
     const int index = FindTouch(pointer);
-    if (index < 0)
-        return;
+    if (index < 0) return;
     const std::size_t i = static_cast<std::size_t>(index);
     Touch& touch = touches[i];
     if (!cancel && at != touch.position) {
@@ -212,18 +191,15 @@ void Input::PointerUp(std::int64_t pointer, Vec2 at, bool cancel) {
     } else {
         touch.phase = cancel ? TouchPhase::Cancelled : TouchPhase::Ended;
     }
-    if (pointer == MousePointer)
-        mouseHeld = false;
+    if (pointer == MousePointer) mouseHeld = false;
 }
 
 void Input::LoseFocus() {
     for (std::size_t i = 0; i < fingers.size(); ++i) {
-        if (FindTouch(fingers[i].pointer) == static_cast<int>(i))
-            PointerUp(fingers[i].pointer, Vec2(0.0f), true);
+        if (FindTouch(fingers[i].pointer) == static_cast<int>(i)) PointerUp(fingers[i].pointer, Vec2(0.0f), true);
     }
     for (std::size_t k = 0; k < KeyCount; ++k) {
-        if (held[k] && !suppressed[k])
-            up[k] = true;
+        if (held[k] && !suppressed[k]) up[k] = true;
         held[k] = false;
         suppressed[k] = false;
     }
@@ -235,20 +211,17 @@ const Touch& Input::GetTouch(int index) const {
 }
 
 bool Input::GetKey(KeyCode key) const {
-    if (key == KeyCode::None || key == KeyCode::Count)
-        return false;
+    if (key == KeyCode::None || key == KeyCode::Count) return false;
     return held[Index(key)] && !suppressed[Index(key)];
 }
 
 bool Input::GetKeyDown(KeyCode key) const {
-    if (key == KeyCode::None || key == KeyCode::Count)
-        return false;
+    if (key == KeyCode::None || key == KeyCode::Count) return false;
     return down[Index(key)];
 }
 
 bool Input::GetKeyUp(KeyCode key) const {
-    if (key == KeyCode::None || key == KeyCode::Count)
-        return false;
+    if (key == KeyCode::None || key == KeyCode::Count) return false;
     return up[Index(key)];
 }
 
@@ -262,8 +235,7 @@ float Input::GetAxisRaw(InputAxis axis) const {
 
 void Input::ResetInputAxes() {
     for (std::size_t k = 0; k < KeyCount; ++k) {
-        if (held[k])
-            suppressed[k] = true;
+        if (held[k]) suppressed[k] = true;
     }
     down.fill(false);
     up.fill(false);

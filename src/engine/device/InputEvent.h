@@ -57,15 +57,9 @@ struct InputEvent {
     static InputEvent FingerCancel(std::int64_t finger) {
         return Pointer(InputEventType::PointerCancel, PointerSource::Touch, finger, Vec2(0.0f));
     }
-    static InputEvent MouseDown(Vec2 at) {
-        return Pointer(InputEventType::PointerDown, PointerSource::Mouse, 0, at);
-    }
-    static InputEvent MouseMove(Vec2 at) {
-        return Pointer(InputEventType::PointerMove, PointerSource::Mouse, 0, at);
-    }
-    static InputEvent MouseUp(Vec2 at) {
-        return Pointer(InputEventType::PointerUp, PointerSource::Mouse, 0, at);
-    }
+    static InputEvent MouseDown(Vec2 at) { return Pointer(InputEventType::PointerDown, PointerSource::Mouse, 0, at); }
+    static InputEvent MouseMove(Vec2 at) { return Pointer(InputEventType::PointerMove, PointerSource::Mouse, 0, at); }
+    static InputEvent MouseUp(Vec2 at) { return Pointer(InputEventType::PointerUp, PointerSource::Mouse, 0, at); }
     static InputEvent KeyDownEvent(KeyCode code) { return Key(InputEventType::KeyDown, code); }
     static InputEvent KeyUpEvent(KeyCode code) { return Key(InputEventType::KeyUp, code); }
     static InputEvent TextEvent(std::string typed) {

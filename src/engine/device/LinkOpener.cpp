@@ -10,11 +10,9 @@ namespace starlane {
 
 namespace {
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size())
-        return false;
+    if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     }
     return true;
 }
@@ -23,16 +21,14 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 LinkOpener::LinkOpener(World& owner) : WorldSystem(owner) {
     Log& log = owner.GetLog();
     opener = [&log](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) == 0)
-            return true;
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
         log.Error(std::string("LinkOpener: the system could not open the link: ") + SDL_GetError());
         return false;
     };
 }
 
 bool LinkOpener::IsAllowed(const std::string& url) {
-    return StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") ||
-           StartsWithNoCase(url, "mailto:");
+    return StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "mailto:");
 }
 
 bool LinkOpener::Open(const std::string& url) {
@@ -44,13 +40,10 @@ bool LinkOpener::Open(const std::string& url) {
     last.accepted = true;
     ++openedCount;
     last.opened = opener && opener(url);
-    if (!last.opened)
-        world.GetLog().Error("LinkOpener: could not open \"" + url + "\"");
+    if (!last.opened) world.GetLog().Error("LinkOpener: could not open \"" + url + "\"");
     return last.opened;
 }
 
-void LinkOpener::SetOpener(Opener newOpener) {
-    opener = std::move(newOpener);
-}
+void LinkOpener::SetOpener(Opener newOpener) { opener = std::move(newOpener); }
 
 }  // namespace starlane

@@ -9,8 +9,7 @@ namespace starlane {
 namespace {
 
 Vec2 FromWindowPoints(int x, int y, Vec2 screenPixels, float pixelsPerPoint) {
-    return Vec2(static_cast<float>(x) * pixelsPerPoint,
-                screenPixels.y - static_cast<float>(y) * pixelsPerPoint);
+    return Vec2(static_cast<float>(x) * pixelsPerPoint, screenPixels.y - static_cast<float>(y) * pixelsPerPoint);
 }
 
 Vec2 FromTouchFraction(float x, float y, Vec2 screenPixels) {
@@ -75,33 +74,27 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& event, Vec2 screenP
         case SDL_FINGERUP: {
             const std::int64_t key = FingerKey(event.tfinger.touchId, event.tfinger.fingerId);
             const Vec2 at = FromTouchFraction(event.tfinger.x, event.tfinger.y, screenPixels);
-            if (event.type == SDL_FINGERDOWN)
-                return InputEvent::FingerDown(key, at);
-            if (event.type == SDL_FINGERUP)
-                return InputEvent::FingerUp(key, at);
+            if (event.type == SDL_FINGERDOWN) return InputEvent::FingerDown(key, at);
+            if (event.type == SDL_FINGERUP) return InputEvent::FingerUp(key, at);
             return InputEvent::FingerMove(key, at);
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-                return std::nullopt;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
             return event.type == SDL_MOUSEBUTTONDOWN
                        ? InputEvent::MouseDown(
                              FromWindowPoints(event.button.x, event.button.y, screenPixels, pixelsPerPoint))
                        : InputEvent::MouseUp(
                              FromWindowPoints(event.button.x, event.button.y, screenPixels, pixelsPerPoint));
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID)
-                return std::nullopt;
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             return InputEvent::MouseMove(
                 FromWindowPoints(event.motion.x, event.motion.y, screenPixels, pixelsPerPoint));
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.key.repeat != 0)
-                return std::nullopt;
+            if (event.key.repeat != 0) return std::nullopt;
             const KeyCode key = TranslateSdlKey(event.key.keysym.sym);
-            if (key == KeyCode::None)
-                return std::nullopt;
+            if (key == KeyCode::None) return std::nullopt;
             return event.type == SDL_KEYDOWN ? InputEvent::KeyDownEvent(key) : InputEvent::KeyUpEvent(key);
         }
         case SDL_TEXTINPUT:
@@ -120,10 +113,8 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& event, Vec2 screenP
                     return InputEvent::FocusEvent(false);
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     return InputEvent::ResizeEvent(
-                        static_cast<int>(
-                            std::lround(static_cast<float>(event.window.data1) * pixelsPerPoint)),
-                        static_cast<int>(
-                            std::lround(static_cast<float>(event.window.data2) * pixelsPerPoint)));
+                        static_cast<int>(std::lround(static_cast<float>(event.window.data1) * pixelsPerPoint)),
+                        static_cast<int>(std::lround(static_cast<float>(event.window.data2) * pixelsPerPoint)));
                 default:
                     return std::nullopt;
             }

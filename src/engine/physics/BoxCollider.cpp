@@ -15,8 +15,7 @@ BoxCollider::BoxCollider(const Vec3& boxSize, const Vec3& boxCenter) : size(boxS
 }
 
 void BoxCollider::SetSize(const Vec3& value) {
-    assert(value.x >= 0.0f && value.y >= 0.0f && value.z >= 0.0f &&
-           "box sizes are lengths: give values >= 0");
+    assert(value.x >= 0.0f && value.y >= 0.0f && value.z >= 0.0f && "box sizes are lengths: give values >= 0");
     if (size == value) return;
     size = value;
     ShapeChanged();
@@ -43,13 +42,13 @@ std::unique_ptr<ColliderShape> BoxCollider::MakeShape(const Vec3& scale) const {
     return made;
 }
 
-Collider::SweepResult BoxCollider::SweepSphere(const Vec3& origin, const Vec3& direction, float radius, float maxDistance,
-                                               RaycastHit& hit) const {
+Collider::SweepResult BoxCollider::SweepSphere(const Vec3& origin, const Vec3& direction, float radius,
+                                               float maxDistance, RaycastHit& hit) const {
     const Vec3 half = glm::abs(size) * AbsoluteScale() * 0.5f;
     const Vec3 middle = WorldCenter();
     const Quat toLocal = glm::inverse(GetTransform().Rotation());
-    std::optional<float> distance = SphereSweep::RayToRoundedBox(toLocal * (origin - middle), toLocal * direction, half,
-                                                                 radius, maxDistance);
+    std::optional<float> distance =
+        SphereSweep::RayToRoundedBox(toLocal * (origin - middle), toLocal * direction, half, radius, maxDistance);
     if (!distance || *distance <= 0.0f) return SweepResult::Miss;
     const Vec3 centre = origin + direction * *distance;
     hit.collider = const_cast<BoxCollider*>(this);

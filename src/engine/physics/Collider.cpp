@@ -10,12 +10,9 @@
 
 namespace starlane {
 
-Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
 
-Collider::~Collider() {
-    assert(!physics && "a collider is destroyed while simulated: OnDisable must run first");
-}
+Collider::~Collider() { assert(!physics && "a collider is destroyed while simulated: OnDisable must run first"); }
 
 void Collider::SetTrigger(bool value) {
     if (isTrigger == value) return;

@@ -21,8 +21,7 @@ bool Leaving(const Collider& collider) {
 }
 
 Hook HookFor(bool trigger, int phase) {
-    if (trigger)
-        return phase == 0 ? Hook::OnTriggerEnter : (phase == 1 ? Hook::OnTriggerStay : Hook::OnTriggerExit);
+    if (trigger) return phase == 0 ? Hook::OnTriggerEnter : (phase == 1 ? Hook::OnTriggerStay : Hook::OnTriggerExit);
     return phase == 0 ? Hook::OnCollisionEnter : (phase == 1 ? Hook::OnCollisionStay : Hook::OnCollisionExit);
 }
 
@@ -71,15 +70,13 @@ void ContactTracker::Collect(btDispatcher& dispatcher, float contactOffset) {
                     at->second = SkippedTouch;
                     continue;
                 }
-                touches.push_back(
-                    {key, a, b, trigger, recordB.velocityBeforeStep - recordA.velocityBeforeStep, 0, 0});
+                touches.push_back({key, a, b, trigger, recordB.velocityBeforeStep - recordA.velocityBeforeStep, 0, 0});
             }
             if (trigger || at->second == SkippedTouch) continue;
             // Bullet's normal points from body 1 toward body 0.
             const Vec3 normal = FromBullet(point.m_normalWorldOnB);
             ContactPoint contact;
-            contact.point =
-                (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
+            contact.point = (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
             contact.normal = swapped ? -normal : normal;
             contact.separation = point.getDistance();
             rawPoints.push_back({at->second, contact});
@@ -112,8 +109,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher, float contactOffset) {
         }
         entry.lastStep = step;
         entry.relativeVelocity = touch.relativeVelocity;
-        events.push_back(
-            {added ? Phase::Enter : Phase::Stay, touch.key, entry, touch.firstPoint, touch.pointCount});
+        events.push_back({added ? Phase::Enter : Phase::Stay, touch.key, entry, touch.firstPoint, touch.pointCount});
     }
     for (auto at = entries.begin(); at != entries.end();) {
         if (at->second.lastStep == step) {
@@ -177,8 +173,7 @@ bool ContactTracker::StillCurrent(const Event& event) const {
     return at != entries.end() && at->second.a == event.entry.a && at->second.b == event.entry.b;
 }
 
-void ContactTracker::DeliverToSide(const Event& event, Collider& receiver, Collider& other,
-                                   bool receiverIsA) {
+void ContactTracker::DeliverToSide(const Event& event, Collider& receiver, Collider& other, bool receiverIsA) {
     if (Leaving(receiver)) return;  // switched off or going: no further events
     const int phase = event.phase == Phase::Enter ? 0 : (event.phase == Phase::Stay ? 1 : 2);
     const Hook hook = HookFor(event.entry.trigger, phase);
@@ -194,8 +189,7 @@ void ContactTracker::DeliverToSide(const Event& event, Collider& receiver, Colli
         collision.rigidbody = other.AttachedRigidbody();
         collision.gameObject = &other.GetGameObject();
         collision.thisCollider = &receiver;
-        collision.relativeVelocity =
-            receiverIsA ? event.entry.relativeVelocity : -event.entry.relativeVelocity;
+        collision.relativeVelocity = receiverIsA ? event.entry.relativeVelocity : -event.entry.relativeVelocity;
         if (event.phase != Phase::Exit && event.pointCount > 0) {
             std::span<const ContactPoint> seen(points.data() + event.firstPoint, event.pointCount);
             if (!receiverIsA) {

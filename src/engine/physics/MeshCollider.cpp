@@ -53,8 +53,7 @@ void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> value) {
             }
         }
         if (!problem.empty()) {
-            GetWorld().GetLog().Error("mesh collider on \"" + Name() + "\": " + problem +
-                                      "; the mesh is left empty");
+            GetWorld().GetLog().Error("mesh collider on \"" + Name() + "\": " + problem + "; the mesh is left empty");
             value.reset();
         }
     }
@@ -93,8 +92,7 @@ std::unique_ptr<ColliderShape> MeshCollider::MakeShape(const Vec3& scale) const 
     made->indices.assign(mesh->indices.begin(), mesh->indices.end());
     made->triangles = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(made->indices.size() / 3), made->indices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(mesh->vertices.size()), made->vertices.data(),
-        static_cast<int>(3 * sizeof(btScalar)));
+        static_cast<int>(mesh->vertices.size()), made->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     made->shape = std::make_unique<btBvhTriangleMeshShape>(made->triangles.get(), true);
     return made;
 }

@@ -53,9 +53,7 @@ struct PhysicsObject {
         if (part < 0 || static_cast<std::size_t>(part) >= colliders.size()) return nullptr;
         return colliders[static_cast<std::size_t>(part)];
     }
-    btRigidBody* RigidBody() const {
-        return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
-    }
+    btRigidBody* RigidBody() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     /// A body that Bullet moves (not kinematic).
     bool IsDynamic() const;
 

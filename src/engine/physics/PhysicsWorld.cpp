@@ -72,8 +72,7 @@ bool StartsInSingle(const btBroadphaseProxy& proxy, const Vec3& origin, float ra
 
 Vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorldSpace,
                  const Vec3& castDirection) {
-    Vec3 n =
-        Math::Normalized(FromBullet(inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal));
+    Vec3 n = Math::Normalized(FromBullet(inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal));
     if (glm::dot(n, castDirection) > 0.0f) n = -n;  // face the cast (back faces of meshes)
     return n;
 }
@@ -139,8 +138,7 @@ public:
         hit.collider = collider;
         hit.distance = result.m_hitFraction * maxDistance;
         hit.point = origin + direction * hit.distance;
-        hit.normal =
-            WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
+        hit.normal = WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
         if (hits.Offer(hit) && !hits.keepAll()) {
             m_closestHitFraction = result.m_hitFraction;
             m_collisionObject = result.m_collisionObject;
@@ -203,8 +201,7 @@ public:
         hit.collider = collider;
         hit.distance = result.m_hitFraction * maxDistance;
         hit.point = FromBullet(result.m_hitPointLocal);
-        hit.normal =
-            WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
+        hit.normal = WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace, direction);
         if (hits.Offer(hit) && !hits.keepAll()) m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }
@@ -329,8 +326,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     auto made = std::make_unique<PhysicsObject>(PhysicsObject::Kind::Body);
     made->body = &body;
     made->emptyShape = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, made->emptyShape.get(),
-                                                  btVector3(0, 0, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, made->emptyShape.get(), btVector3(0, 0, 0));
     auto rb = std::make_unique<btRigidBody>(info);
     const Transform& transform = body.GetTransform();
     const btTransform pose = ToBullet(transform.Position(), transform.Rotation());
@@ -440,8 +436,7 @@ void PhysicsWorld::Detach(Collider& collider) {
         record->colliders[static_cast<std::size_t>(collider.child)] = nullptr;
         BodySettingsChanged(*record->body);
     } else {
-        if (record->kind == PhysicsObject::Kind::Follower)
-            std::erase(record->body->record->followers, record);
+        if (record->kind == PhysicsObject::Kind::Follower) std::erase(record->body->record->followers, record);
         DeleteObject(*record);
     }
     collider.record = nullptr;
@@ -471,9 +466,8 @@ void PhysicsWorld::Place(Collider& collider) {
     collider.builtScale = collider.GetTransform().LossyScale();
     if (owner && !collider.IsTrigger()) {
         if (!collider.CanMove()) {
-            world.GetLog().Error("collider on \"" + collider.Name() +
-                                 "\" cannot move with the rigid body of \"" + owner->Name() +
-                                 "\" (triangle meshes are static only); it takes no part in physics");
+            world.GetLog().Error("collider on \"" + collider.Name() + "\" cannot move with the rigid body of \"" +
+                                 owner->Name() + "\" (triangle meshes are static only); it takes no part in physics");
             collider.refused = true;
             collider.record = owner->record;
             owner->record->refused.push_back(&collider);
@@ -487,8 +481,7 @@ void PhysicsWorld::Place(Collider& collider) {
         return;
     }
     // A collider of its own: static, or a trigger riding on a body.
-    auto made =
-        std::make_unique<PhysicsObject>(owner ? PhysicsObject::Kind::Follower : PhysicsObject::Kind::Static);
+    auto made = std::make_unique<PhysicsObject>(owner ? PhysicsObject::Kind::Follower : PhysicsObject::Kind::Static);
     made->body = owner;
     made->colliders.push_back(&collider);
     made->hasTrigger = collider.IsTrigger();
@@ -521,8 +514,7 @@ void PhysicsWorld::RebuildSingle(PhysicsObject& record) {
     if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     // A static collider rests; it only meets awake bodies. A body's trigger is always looked at.
-    object.forceActivationState(record.kind == PhysicsObject::Kind::Static ? ISLAND_SLEEPING
-                                                                           : DISABLE_DEACTIVATION);
+    object.forceActivationState(record.kind == PhysicsObject::Kind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     dynamics->addCollisionObject(&object);
     record.inWorld = true;
 }
@@ -536,8 +528,7 @@ void PhysicsWorld::RebuildBody(PhysicsObject& record) {
     }
     // Drop the parts that left; the others get new indices.
     std::erase(record.colliders, nullptr);
-    for (std::size_t i = 0; i < record.colliders.size(); ++i)
-        record.colliders[i]->child = static_cast<int>(i);
+    for (std::size_t i = 0; i < record.colliders.size(); ++i) record.colliders[i]->child = static_cast<int>(i);
     record.compound.reset();
     record.shapes.clear();
 
@@ -560,9 +551,8 @@ void PhysicsWorld::RebuildBody(PhysicsObject& record) {
             record.shapes.push_back(collider->MakeShape(collider->builtScale));
             collider->builtLocalPosition = toBody * (collider->WorldCenter() - bodyPosition);
             collider->builtLocalRotation = glm::normalize(toBody * collider->GetTransform().Rotation());
-            record.compound->addChildShape(
-                ToBullet(collider->builtLocalPosition, collider->builtLocalRotation),
-                record.shapes.back()->shape.get());
+            record.compound->addChildShape(ToBullet(collider->builtLocalPosition, collider->builtLocalRotation),
+                                           record.shapes.back()->shape.get());
         }
         shape = record.compound.get();
     }
@@ -583,9 +573,9 @@ void PhysicsWorld::ApplyBodySettings(PhysicsObject& record) {
     btRigidBody* rb = record.RigidBody();
     const bool wasKinematic = (rb->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
     record.kinematic = body.isKinematic;
-    int flags = rb->getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (record.kinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rb->setMassProps(0.0f, btVector3(0, 0, 0));
@@ -669,14 +659,12 @@ void PhysicsWorld::SyncChangedTransforms() {
             const Quat toBody = glm::inverse(bodyRotation);
             const Vec3 localPosition = toBody * (collider->WorldCenter() - bodyPosition);
             const Quat localRotation = glm::normalize(toBody * part.Rotation());
-            const bool same =
-                glm::length(localPosition - collider->builtLocalPosition) <= SamePositionUnits &&
-                glm::abs(glm::dot(localRotation, collider->builtLocalRotation)) >= SameRotationDot;
+            const bool same = glm::length(localPosition - collider->builtLocalPosition) <= SamePositionUnits &&
+                              glm::abs(glm::dot(localRotation, collider->builtLocalRotation)) >= SameRotationDot;
             if (same) continue;
             collider->builtLocalPosition = localPosition;
             collider->builtLocalRotation = localRotation;
-            record.compound->updateChildTransform(collider->child, ToBullet(localPosition, localRotation),
-                                                  true);
+            record.compound->updateChildTransform(collider->child, ToBullet(localPosition, localRotation), true);
             shapeMoved = true;
         }
         btRigidBody* rb = record.RigidBody();
@@ -709,10 +697,9 @@ void PhysicsWorld::IntegrateForces(float stepSeconds) {
         if (pushed) {
             Vec3 acceleration = body.forceSum / body.mass + body.accelerationSum;
             if (body.useGravity) acceleration += gravity;
-            const Vec3 turn = FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(body.torqueSum)) +
-                              body.angularAccelerationSum;
-            Vec3 velocity =
-                FromBullet(rb->getLinearVelocity()) + acceleration * stepSeconds * body.LinearFactor();
+            const Vec3 turn =
+                FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(body.torqueSum)) + body.angularAccelerationSum;
+            Vec3 velocity = FromBullet(rb->getLinearVelocity()) + acceleration * stepSeconds * body.LinearFactor();
             Vec3 angular = FromBullet(rb->getAngularVelocity()) + turn * stepSeconds * body.AngularFactor();
             velocity *= 1.0f / (1.0f + body.drag * stepSeconds);
             angular *= 1.0f / (1.0f + body.angularDrag * stepSeconds);
@@ -721,10 +708,8 @@ void PhysicsWorld::IntegrateForces(float stepSeconds) {
             record.movedThisStep = true;
         }
         body.forceSum = body.accelerationSum = body.torqueSum = body.angularAccelerationSum = Vec3(0.0f);
-        record.velocityBeforeStep =
-            (pushed || record.kinematic) ? FromBullet(rb->getLinearVelocity()) : Vec3(0.0f);
-        for (PhysicsObject* follower : record.followers)
-            follower->velocityBeforeStep = record.velocityBeforeStep;
+        record.velocityBeforeStep = (pushed || record.kinematic) ? FromBullet(rb->getLinearVelocity()) : Vec3(0.0f);
+        for (PhysicsObject* follower : record.followers) follower->velocityBeforeStep = record.velocityBeforeStep;
     }
 }
 
@@ -839,8 +824,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const Vec3& origin, float radius, co
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                                                   float maxDistance, LayerMask mask,
-                                                   QueryTriggers triggers) {
+                                                   float maxDistance, LayerMask mask, QueryTriggers triggers) {
     assert(radius > 0.0f && "a sphere cast needs a radius above 0: use Raycast for a thin ray");
     if (!(radius > 0.0f)) return Raycast(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);
@@ -851,8 +835,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
-                                                    float maxDistance, LayerMask mask,
-                                                    QueryTriggers triggers) {
+                                                    float maxDistance, LayerMask mask, QueryTriggers triggers) {
     assert(radius > 0.0f && "a sphere cast needs a radius above 0: use RaycastAll for a thin ray");
     if (!(radius > 0.0f)) return RaycastAll(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);

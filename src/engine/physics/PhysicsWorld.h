@@ -92,13 +92,11 @@ public:
                                          QueryTriggers triggers = QueryTriggers::Collide);
     /// The nearest hit of a ray from `origin` along `direction` (any length but zero) within
     /// maxDistance, or nothing.
-    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
-                                      float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,
-                                      QueryTriggers triggers = QueryTriggers::Collide);
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = MaxQueryDistance,
+                                      LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider the ray meets (its nearest point each), nearest first.
-    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
-                                       float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,
-                                       QueryTriggers triggers = QueryTriggers::Collide);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = MaxQueryDistance,
+                                       LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     /// The nearest hit of a sphere of `radius` (> 0) swept from `origin` along `direction`.
     std::optional<RaycastHit> SphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                          float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,
@@ -146,8 +144,8 @@ private:
     void WriteBack();
     void PrepareQuery();
     // The hits of a sphere swept along a unit direction: the nearest only, or every collider's.
-    std::vector<RaycastHit> Sweep(const Vec3& origin, float radius, const Vec3& unit, float maxDistance,
-                                  LayerMask mask, QueryTriggers triggers, bool keepAll);
+    std::vector<RaycastHit> Sweep(const Vec3& origin, float radius, const Vec3& unit, float maxDistance, LayerMask mask,
+                                  QueryTriggers triggers, bool keepAll);
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 

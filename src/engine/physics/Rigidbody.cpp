@@ -28,9 +28,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       angularVelocity(other.AngularVelocity()),
       sleeping(other.IsSleeping()) {}
 
-Rigidbody::~Rigidbody() {
-    assert(!physics && "a rigid body is destroyed while simulated: OnDisable must run first");
-}
+Rigidbody::~Rigidbody() { assert(!physics && "a rigid body is destroyed while simulated: OnDisable must run first"); }
 
 void Rigidbody::SetMass(float value) {
     assert(value > 0.0f && "a mass must be above 0: use a kinematic body for something immovable");
@@ -159,8 +157,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
             break;
         case ForceMode::Impulse:
             if (rb) {
-                SetAngularVelocity(AngularVelocity() +
-                                   FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(torque)));
+                SetAngularVelocity(AngularVelocity() + FromBullet(rb->getInvInertiaTensorWorld() * ToBullet(torque)));
             } else {
                 angularImpulseSum += torque;
             }
@@ -172,9 +169,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     WakeUp();
 }
 
-void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
-    AddTorque(Rotation() * torque, mode);
-}
+void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
@@ -230,8 +225,7 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    if (btRigidBody* rb = record ? record->RigidBody() : nullptr)
-        return rb->getActivationState() == ISLAND_SLEEPING;
+    if (btRigidBody* rb = record ? record->RigidBody() : nullptr) return rb->getActivationState() == ISLAND_SLEEPING;
     return sleeping;
 }
 

@@ -25,8 +25,8 @@ std::optional<float> RayToSphere(const Vec3& origin, const Vec3& direction, cons
     return t;
 }
 
-std::optional<float> RayToCapsule(const Vec3& origin, const Vec3& direction, const Vec3& a, const Vec3& b,
-                                  float radius, float maxDistance) {
+std::optional<float> RayToCapsule(const Vec3& origin, const Vec3& direction, const Vec3& a, const Vec3& b, float radius,
+                                  float maxDistance) {
     // The side of the cylinder: |(o + d t - a) x axis| = r with the foot inside the segment.
     const Vec3 axis = b - a;
     const float length = glm::length(axis);

@@ -14,8 +14,8 @@ namespace starlane::SphereSweep {
 std::optional<float> RayToSphere(const Vec3& origin, const Vec3& direction, const Vec3& centre, float radius,
                                  float maxDistance);
 /// The same for the capsule around segment a-b.
-std::optional<float> RayToCapsule(const Vec3& origin, const Vec3& direction, const Vec3& a, const Vec3& b,
-                                  float radius, float maxDistance);
+std::optional<float> RayToCapsule(const Vec3& origin, const Vec3& direction, const Vec3& a, const Vec3& b, float radius,
+                                  float maxDistance);
 /// The same for the axis-aligned box of half extents `half` around the origin, grown by `radius`
 /// with rounded edges and corners (the ray in the box's own frame).
 std::optional<float> RayToRoundedBox(const Vec3& origin, const Vec3& direction, const Vec3& half, float radius,

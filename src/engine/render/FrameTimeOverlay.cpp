@@ -24,8 +24,12 @@ constexpr float MarginPixels = 8.0f;
 constexpr float TextScale = 2.0f;
 
 void AddRectangle(std::vector<OverlayVertex>& out, float x0, float y0, float x1, float y1, const glm::vec4& colour) {
-    out.insert(out.end(), {{{x0, y0}, colour}, {{x1, y0}, colour}, {{x1, y1}, colour},
-                           {{x0, y0}, colour}, {{x1, y1}, colour}, {{x0, y1}, colour}});
+    out.insert(out.end(), {{{x0, y0}, colour},
+                           {{x1, y0}, colour},
+                           {{x1, y1}, colour},
+                           {{x0, y0}, colour},
+                           {{x1, y1}, colour},
+                           {{x0, y1}, colour}});
 }
 
 void AddText(std::vector<OverlayVertex>& out, float x, float y, const char* text, const glm::vec4& colour) {
@@ -33,17 +37,22 @@ void AddText(std::vector<OverlayVertex>& out, float x, float y, const char* text
     constexpr std::size_t BytesPerQuad = std::size_t{16} * 4;
     std::vector<char> buffer(BytesPerQuad * 600);
     char* mutableText = const_cast<char*>(text);
-    const int quads = stb_easy_font_print(0.0f, 0.0f, mutableText, nullptr, buffer.data(),
-                                          static_cast<int>(buffer.size()));
+    const int quads =
+        stb_easy_font_print(0.0f, 0.0f, mutableText, nullptr, buffer.data(), static_cast<int>(buffer.size()));
     for (int q = 0; q < quads; ++q) {
         glm::vec2 corners[4];
         for (int k = 0; k < 4; ++k) {
             float xy[2];
-            std::copy_n(reinterpret_cast<const float*>(buffer.data() + static_cast<std::size_t>(q * 4 + k) * 16), 2, xy);
+            std::copy_n(reinterpret_cast<const float*>(buffer.data() + static_cast<std::size_t>(q * 4 + k) * 16), 2,
+                        xy);
             corners[k] = {x + xy[0] * TextScale, y + xy[1] * TextScale};
         }
-        out.insert(out.end(), {{corners[0], colour}, {corners[1], colour}, {corners[2], colour},
-                               {corners[0], colour}, {corners[2], colour}, {corners[3], colour}});
+        out.insert(out.end(), {{corners[0], colour},
+                               {corners[1], colour},
+                               {corners[2], colour},
+                               {corners[0], colour},
+                               {corners[2], colour},
+                               {corners[3], colour}});
     }
 }
 
@@ -88,9 +97,9 @@ std::vector<OverlayVertex> FrameTimeOverlay::Build(int targetWidth, int targetHe
         // Oldest on the left.
         const std::size_t slot = (next + HistoryFrames - count + i) % HistoryFrames;
         const float ms = frameMilliseconds[slot];
-        const glm::vec4 colour = ms < BudgetMilliseconds        ? glm::vec4(0.2f, 0.9f, 0.3f, 1.0f)
+        const glm::vec4 colour = ms < BudgetMilliseconds          ? glm::vec4(0.2f, 0.9f, 0.3f, 1.0f)
                                  : ms < 2.0f * BudgetMilliseconds ? glm::vec4(1.0f, 0.85f, 0.2f, 1.0f)
-                                                                   : glm::vec4(1.0f, 0.25f, 0.2f, 1.0f);
+                                                                  : glm::vec4(1.0f, 0.25f, 0.2f, 1.0f);
         const float x = left + BarWidthPixels * static_cast<float>(i);
         const float height = std::min(ms, MaxBarMilliseconds) * PixelsPerMillisecond;
         AddRectangle(out, x, bottom - height, x + BarWidthPixels, bottom, colour);

@@ -20,7 +20,8 @@ namespace starlane {
 
 glm::u8vec4 Image::At(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width && y < height && "Read a pixel inside the image");
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
@@ -52,8 +53,8 @@ bool WritePng(const Image& image, const std::filesystem::path& path, Log& log) {
     }
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-    const int ok = stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                                  image.width * 4);
+    const int ok =
+        stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
     if (ok == 0) {
         log.Error("render: cannot write the PNG file " + path.string());
         return false;

@@ -37,9 +37,7 @@ void AddGrid(MeshData& data, int rows, int cols, const std::function<Vertex(int,
     for (int i = 0; i <= rows; ++i) {
         for (int j = 0; j <= cols; ++j) data.vertices.push_back(sample(i, j));
     }
-    const auto index = [&](int i, int j) {
-        return base + static_cast<std::uint32_t>(i * (cols + 1) + j);
-    };
+    const auto index = [&](int i, int j) { return base + static_cast<std::uint32_t>(i * (cols + 1) + j); };
     const auto push = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const Vertex& va = data.vertices[a];
         const Vertex& vb = data.vertices[b];
@@ -120,9 +118,8 @@ MeshBuilder& MeshBuilder::AddBox(const glm::vec3& centre, const glm::vec3& size)
     const glm::vec3 h = size * 0.5f;
     // For each face: its normal n and two axes u, v with cross(u, v) = n.
     const glm::vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& face : faces) {
         const glm::vec3 c = centre + face[0] * h;
@@ -153,8 +150,7 @@ MeshBuilder& MeshBuilder::AddCylinder(const glm::vec3& baseCentre, float radius,
     AddGrid(data, 1, segments, [&](int i, int j) {
         const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
         const glm::vec3 n(std::cos(phi), 0.0f, std::sin(phi));
-        return self.MakeVertex(baseCentre + n * radius + glm::vec3(0.0f, height * static_cast<float>(i), 0.0f),
-                               n);
+        return self.MakeVertex(baseCentre + n * radius + glm::vec3(0.0f, height * static_cast<float>(i), 0.0f), n);
     });
     const glm::vec3 top = baseCentre + glm::vec3(0.0f, height, 0.0f);
     for (int j = 0; j < segments; ++j) {
@@ -182,8 +178,8 @@ MeshBuilder& MeshBuilder::AddCone(const glm::vec3& baseCentre, float radius, flo
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddTorus(const glm::vec3& centre, float majorRadius, float minorRadius,
-                                   int majorSegments, int minorSegments, float arcDegrees) {
+MeshBuilder& MeshBuilder::AddTorus(const glm::vec3& centre, float majorRadius, float minorRadius, int majorSegments,
+                                   int minorSegments, float arcDegrees) {
     assert(majorSegments >= 3 && minorSegments >= 3 && "A torus needs at least 3 segments each way");
     const float arc = glm::radians(std::clamp(arcDegrees, 1.0f, 360.0f));
     const MeshBuilder& self = *this;
@@ -197,8 +193,7 @@ MeshBuilder& MeshBuilder::AddTorus(const glm::vec3& centre, float majorRadius, f
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddLoft(const std::vector<std::vector<glm::vec3>>& sections, bool capFirst,
-                                  bool capLast) {
+MeshBuilder& MeshBuilder::AddLoft(const std::vector<std::vector<glm::vec3>>& sections, bool capFirst, bool capLast) {
     assert(sections.size() >= 2 && "A loft needs at least two sections");
     const std::size_t count = sections.front().size();
     assert(count >= 3 && "Loft sections need at least 3 points");

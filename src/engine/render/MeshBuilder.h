@@ -41,8 +41,8 @@ public:
     MeshBuilder& AddCone(const glm::vec3& baseCentre, float radius, float height, int segments = 16);
     /// Smooth torus around the z axis (a ring seen face-on from +z). `arcDegrees` < 360 leaves an
     /// open arc starting at +x and turning toward +y; the open ends are not capped.
-    MeshBuilder& AddTorus(const glm::vec3& centre, float majorRadius, float minorRadius,
-                          int majorSegments = 24, int minorSegments = 8, float arcDegrees = 360.0f);
+    MeshBuilder& AddTorus(const glm::vec3& centre, float majorRadius, float minorRadius, int majorSegments = 24,
+                          int minorSegments = 8, float arcDegrees = 360.0f);
     /// Flat-shaded skin through closed cross-sections, each with the same number (>= 3) of points;
     /// a section may collapse to one point repeated (a nose). Caps close the first and last
     /// sections when asked. Sections must run along a line and be convex around it.

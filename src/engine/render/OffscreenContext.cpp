@@ -26,8 +26,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     assert(width > 0 && height > 0 && "Ask for an offscreen target of at least 1 x 1 pixels");
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (clientExtensions == nullptr || std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") == nullptr) {
-        log.Error("render: EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless); "
-                  "install libegl-dev and libgl1-mesa-dri");
+        log.Error(
+            "render: EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless); "
+            "install libegl-dev and libgl1-mesa-dri");
         return nullptr;
     }
     const auto getPlatformDisplay =
@@ -47,9 +48,17 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         return nullptr;
     }
     // A pbuffer-capable config: surfaceless displays list no window configs.
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                       EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                       EGL_BLUE_SIZE,    8,               EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
     if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1) {

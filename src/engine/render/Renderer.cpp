@@ -28,7 +28,9 @@ constexpr GLuint InstanceShadingLocation = 9;
 constexpr int ColouredFloats = 7;
 
 // GL takes buffer offsets as pointers.
-const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT(performance-no-int-to-ptr)
+const void* ByteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}  // NOLINT(performance-no-int-to-ptr)
 
 GLuint Link(const char* vertexSource, const char* fragmentSource, Log& log) {
     return ShaderProgram::Build(vertexSource, fragmentSource, "render", log);
@@ -135,8 +137,8 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
     glGenBuffers(1, &mesh.indexBuffer);
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), ByteOffset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -205,8 +207,8 @@ void Renderer::BuildBatches(const RenderQueue& queue, const CameraView& camera) 
         const glm::vec4 colour = item.material.FinalColour();
         instanceData.insert(instanceData.end(), {colour.x, colour.y, colour.z, colour.w});
         const bool emissive = item.material.shading == Shading::Emissive;
-        instanceData.insert(instanceData.end(), {emissive ? 1.0f : 0.0f, emissive ? item.material.emission : 1.0f,
-                                                 0.0f, 0.0f});
+        instanceData.insert(instanceData.end(),
+                            {emissive ? 1.0f : 0.0f, emissive ? item.material.emission : 1.0f, 0.0f, 0.0f});
     };
     const auto appendRun = [&](std::size_t from, std::size_t to) {
         // Consecutive items of one mesh and blend become one instanced batch.

@@ -1,7 +1,7 @@
 #include "engine/render/Screenshot.h"
 
-#include <memory>
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"

@@ -26,7 +26,8 @@ GLuint Compile(GLenum type, const char* source, std::string_view who, Log& log) 
 }
 }  // namespace
 
-std::uint32_t ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string_view who, Log& log) {
+std::uint32_t ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string_view who,
+                                   Log& log) {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, who, log);
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, who, log);
     if (vertex == 0 || fragment == 0) {

@@ -35,7 +35,8 @@ void CameraBrain::Apply(VirtualCamera* next, float deltaSeconds) {
     }
     transform.SetPosition(Math::LerpUnclamped(fromPosition, target.Position(), share));
     transform.SetRotation(Math::Slerp(fromRotation, target.Rotation(), share));
-    if (camera != nullptr) camera->verticalFovDegrees = fromFovDegrees + (next->verticalFovDegrees - fromFovDegrees) * share;
+    if (camera != nullptr)
+        camera->verticalFovDegrees = fromFovDegrees + (next->verticalFovDegrees - fromFovDegrees) * share;
     hasPose = true;
 }
 

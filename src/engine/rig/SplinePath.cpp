@@ -58,7 +58,8 @@ float SplinePath::StandardizeUnit(float unit) const {
 }
 
 void SplinePath::Rebuild() const {
-    if (builtLooped == looped && SameWaypoints(builtFrom, waypoints) && !(segments.empty() && waypoints.size() > 1)) return;
+    if (builtLooped == looped && SameWaypoints(builtFrom, waypoints) && !(segments.empty() && waypoints.size() > 1))
+        return;
     builtFrom = waypoints;
     builtLooped = looped;
     segments.clear();
@@ -132,7 +133,9 @@ Vec3 SplinePath::EvaluateLocalTangent(float unit) const {
     return glm::dot(direction, direction) > 0.5f ? direction : Math::Normalized(s->p1 - s->p0);
 }
 
-Vec3 SplinePath::EvaluatePosition(float unit) const { return GetTransform().TransformPoint(EvaluateLocalPosition(unit)); }
+Vec3 SplinePath::EvaluatePosition(float unit) const {
+    return GetTransform().TransformPoint(EvaluateLocalPosition(unit));
+}
 
 Vec3 SplinePath::EvaluateTangent(float unit) const {
     return Math::Normalized(GetTransform().TransformDirection(EvaluateLocalTangent(unit)));

@@ -17,7 +17,9 @@ const std::string& Component::Name() const { return gameObject->Name(); }
 
 bool Component::CompareTag(const std::string& tag) const { return gameObject->CompareTag(tag); }
 
-bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gameObject->ActiveInHierarchy() && !destroyRequested; }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && gameObject && gameObject->ActiveInHierarchy() && !destroyRequested;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;

@@ -89,8 +89,7 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
     template <class T>
-    static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out,
-                                  bool firstOnly);
+    static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out, bool firstOnly);
 
     World* world;
     std::string name;

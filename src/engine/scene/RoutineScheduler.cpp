@@ -151,7 +151,8 @@ void RoutineScheduler::ReportException(RoutineState& state) {
         what = e.what();
     } catch (...) {
     }
-    log.Error("a routine of " + (state.owner ? state.owner->Name() : std::string("?")) + " ended with an exception: " + what);
+    log.Error("a routine of " + (state.owner ? state.owner->Name() : std::string("?")) +
+              " ended with an exception: " + what);
 }
 
 void RoutineScheduler::WaitNextFrame(RoutineState& state) {
@@ -238,7 +239,8 @@ void RoutineScheduler::ResumeEndOfFrameWaits() { ResumeList(*this, endOfFrame); 
 std::size_t RoutineScheduler::WaitingCount() const {
     std::size_t count = 0;
     for (const List* list : {&nextFrame, &timed, &fixedStep, &endOfFrame, &pending}) {
-        count += static_cast<std::size_t>(std::count_if(list->begin(), list->end(), [](const auto& s) { return !s->stopped && !s->finished; }));
+        count += static_cast<std::size_t>(
+            std::count_if(list->begin(), list->end(), [](const auto& s) { return !s->stopped && !s->finished; }));
     }
     return count;
 }

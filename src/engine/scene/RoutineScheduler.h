@@ -56,7 +56,7 @@ private:
     List timed;
     List fixedStep;
     List endOfFrame;
-    List pending;  // waiting for another routine; kept alive here
+    List pending;                           // waiting for another routine; kept alive here
     std::shared_ptr<RoutineState> current;  // the routine running now
 };
 

@@ -10,7 +10,10 @@
 namespace starlane {
 
 Transform::Transform(const Transform& other)
-    : Component(other), localPosition(other.localPosition), localRotation(other.localRotation), localScale(other.localScale) {}
+    : Component(other),
+      localPosition(other.localPosition),
+      localRotation(other.localRotation),
+      localScale(other.localScale) {}
 
 void Transform::MarkDirty() {
     hasChanged = true;
@@ -22,7 +25,8 @@ void Transform::MarkDirty() {
 
 void Transform::Recompute() const {
     if (!dirty) return;
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.0f), localScale);
+    Mat4 local =
+        glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.0f), localScale);
     if (parent) {
         parent->Recompute();
         localToWorld = parent->localToWorld * local;
@@ -158,7 +162,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localPosition = parent->InverseTransformPoint(worldPosition);
             localRotation = glm::normalize(glm::inverse(parent->Rotation()) * worldRotationNow);
             Vec3 parentScale = parent->LossyScale();
-            for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+            for (int i = 0; i < 3; ++i)
+                localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         } else {
             localPosition = worldPosition;
             localRotation = worldRotationNow;

@@ -107,7 +107,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     return *root;
 }
 
-GameObject& World::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject& World::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
     std::vector<GameObject*> made;
     GameObject* root = nullptr;
     {
@@ -246,7 +247,8 @@ void World::Frame(double unscaledSeconds) {
     time.deltaSeconds = std::min(unscaledSeconds, Time::MaximumDeltaSeconds) * time.timeScale;
     time.seconds += time.deltaSeconds;
 
-    while (static_cast<double>(time.fixedStepCount + 1) * Time::FixedStepSeconds <= time.seconds + StepToleranceSeconds) {
+    while (static_cast<double>(time.fixedStepCount + 1) * Time::FixedStepSeconds <=
+           time.seconds + StepToleranceSeconds) {
         ++time.fixedStepCount;
         time.fixedSeconds = static_cast<double>(time.fixedStepCount) * Time::FixedStepSeconds;
         FixedStep();
@@ -380,8 +382,8 @@ void World::CompactLists() {
 
 void World::LoadScene(int buildIndex) {
     if (!scenes.HasScene(buildIndex)) {
-        log.Error("no scene with build index " + std::to_string(buildIndex) + " (" + std::to_string(scenes.SceneCount()) +
-                  " scenes)");
+        log.Error("no scene with build index " + std::to_string(buildIndex) + " (" +
+                  std::to_string(scenes.SceneCount()) + " scenes)");
         return;
     }
     if (inFrame) {

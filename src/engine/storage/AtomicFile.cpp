@@ -75,10 +75,10 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
         std::filesystem::create_hard_link(path, backupTemp, error);
         if (error) {
             std::optional<std::vector<unsigned char>> old = Read(path);
-            std::string_view oldBytes = old ? std::string_view(reinterpret_cast<const char*>(old->data()), old->size())
-                                            : std::string_view();
+            std::string_view oldBytes =
+                old ? std::string_view(reinterpret_cast<const char*>(old->data()), old->size()) : std::string_view();
             error = old && WriteAndSync(backupTemp, oldBytes).empty() ? std::error_code()
-                                                                       : std::make_error_code(std::errc::io_error);
+                                                                      : std::make_error_code(std::errc::io_error);
         }
         if (!error) std::filesystem::rename(backupTemp, BackupPath(path), error);
     }

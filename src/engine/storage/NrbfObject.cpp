@@ -4,8 +4,7 @@ namespace starlane {
 
 const NrbfValue* NrbfObject::Member(std::string_view name) const {
     for (const NrbfMember& member : members) {
-        if (member.name == name)
-            return &member.value;
+        if (member.name == name) return &member.value;
     }
     return nullptr;
 }

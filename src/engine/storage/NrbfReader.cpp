@@ -64,8 +64,7 @@ std::size_t MinimumSize(NrbfPrimitiveType type) {
 // shortest-form encoding of a scalar value; 0 otherwise.
 std::size_t ValidUtf8Length(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t lead = data[0];
-    if (lead < 0x80)
-        return 1;
+    if (lead < 0x80) return 1;
     std::size_t length = 0;
     std::uint32_t codePoint = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -80,17 +79,13 @@ std::size_t ValidUtf8Length(const std::uint8_t* data, std::size_t size) {
     } else {
         return 0;
     }
-    if (length > size)
-        return 0;
+    if (length > size) return 0;
     for (std::size_t i = 1; i < length; ++i) {
-        if ((data[i] & 0xC0u) != 0x80u)
-            return 0;
+        if ((data[i] & 0xC0u) != 0x80u) return 0;
         codePoint = (codePoint << 6) | (data[i] & 0x3Fu);
     }
-    if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000))
-        return 0;
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
+    if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000)) return 0;
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
     return length;
 }
 
@@ -112,9 +107,8 @@ std::string SanitizedUtf8(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string RecordName(std::uint8_t code) {
-    std::string name = IsKnownRecordType(code)
-                           ? std::string(RecordTypeName(static_cast<NrbfRecordType>(code)))
-                           : std::string("unknown record");
+    std::string name = IsKnownRecordType(code) ? std::string(RecordTypeName(static_cast<NrbfRecordType>(code)))
+                                               : std::string("unknown record");
     return name + " (code " + std::to_string(code) + ")";
 }
 
@@ -129,11 +123,9 @@ public:
         ReadHeader();
         for (;;) {
             const std::size_t at = pos;
-            if (Left() == 0)
-                Fail(pos, "the message ends without a MessageEnd record");
+            if (Left() == 0) Fail(pos, "the message ends without a MessageEnd record");
             const std::uint8_t code = U8("record type");
-            if (code == static_cast<std::uint8_t>(NrbfRecordType::MessageEnd))
-                break;
+            if (code == static_cast<std::uint8_t>(NrbfRecordType::MessageEnd)) break;
             if (code == static_cast<std::uint8_t>(NrbfRecordType::BinaryLibrary)) {
                 ReadLibrary(at);
                 continue;
@@ -142,8 +134,7 @@ public:
                 code == static_cast<std::uint8_t>(NrbfRecordType::MethodReturn)) {
                 Fail(at, RecordName(code) + ": a remoting message, not a stored object graph");
             }
-            if (!IsObjectRecord(code))
-                Fail(at, RecordName(code) + " cannot stand at the top level of a message");
+            if (!IsObjectRecord(code)) Fail(at, RecordName(code) + " cannot stand at the top level of a message");
             ReadObject(code, at);
         }
         ResolveReferences();
@@ -163,9 +154,7 @@ private:
     // Where each id (object or library) was defined, to name both places of a duplicate.
     std::unordered_map<std::int32_t, std::size_t> idOffsets;
 
-    [[noreturn]] static void Fail(std::size_t at, std::string text) {
-        throw ParseFailure{{at, std::move(text)}};
-    }
+    [[noreturn]] static void Fail(std::size_t at, std::string text) { throw ParseFailure{{at, std::move(text)}}; }
 
     std::size_t Left() const { return bytes.size() - pos; }
 
@@ -192,12 +181,11 @@ private:
     std::int32_t Count(const char* what, std::size_t minimumBytes) {
         const std::size_t at = pos;
         const std::int32_t count = I32(what);
-        if (count < 0)
-            Fail(at, std::string(what) + " is negative (" + std::to_string(count) + ")");
+        if (count < 0) Fail(at, std::string(what) + " is negative (" + std::to_string(count) + ")");
         const std::size_t bound = minimumBytes == 0 ? Left() : Left() / minimumBytes;
         if (static_cast<std::size_t>(count) > bound) {
-            Fail(at, std::string(what) + " " + std::to_string(count) + " is larger than the " +
-                         std::to_string(Left()) + " bytes left");
+            Fail(at, std::string(what) + " " + std::to_string(count) + " is larger than the " + std::to_string(Left()) +
+                         " bytes left");
         }
         return count;
     }
@@ -208,15 +196,13 @@ private:
         std::uint32_t length = 0;
         for (int i = 0;; ++i) {
             const std::uint8_t b = U8(what);
-            if (i == 4 && (b & 0xF8u) != 0)
-                Fail(at, std::string(what) + ": string length does not fit 31 bits");
+            if (i == 4 && (b & 0xF8u) != 0) Fail(at, std::string(what) + ": string length does not fit 31 bits");
             length |= static_cast<std::uint32_t>(b & 0x7Fu) << (7 * i);
-            if ((b & 0x80u) == 0)
-                break;
+            if ((b & 0x80u) == 0) break;
         }
         if (length > Left()) {
-            Fail(at, std::string(what) + ": string length " + std::to_string(length) +
-                         " is larger than the " + std::to_string(Left()) + " bytes left");
+            Fail(at, std::string(what) + ": string length " + std::to_string(length) + " is larger than the " +
+                         std::to_string(Left()) + " bytes left");
         }
         std::string text = SanitizedUtf8(bytes.data() + pos, length);
         pos += length;
@@ -261,8 +247,8 @@ private:
         const std::int32_t major = I32("header major version");
         const std::int32_t minor = I32("header minor version");
         if (major != 1 || minor != 0) {
-            Fail(versionAt, "unsupported format version " + std::to_string(major) + "." +
-                                std::to_string(minor) + ", expected 1.0");
+            Fail(versionAt, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor) +
+                                ", expected 1.0");
         }
     }
 
@@ -378,8 +364,7 @@ private:
         layout.name = Lps("class name");
         const std::int32_t memberCount = Count("member count", 1);
         layout.memberNames.reserve(static_cast<std::size_t>(memberCount));
-        for (std::int32_t i = 0; i < memberCount; ++i)
-            layout.memberNames.push_back(Lps("member name"));
+        for (std::int32_t i = 0; i < memberCount; ++i) layout.memberNames.push_back(Lps("member name"));
         if (hasTypes) {
             Need(static_cast<std::size_t>(memberCount), "member types");
             std::vector<NrbfBinaryType> types;
@@ -387,13 +372,11 @@ private:
             for (std::int32_t i = 0; i < memberCount; ++i) {
                 const std::size_t typeAt = pos;
                 const std::uint8_t code = U8("member type");
-                if (!IsKnownBinaryType(code))
-                    Fail(typeAt, "unknown member type " + std::to_string(code));
+                if (!IsKnownBinaryType(code)) Fail(typeAt, "unknown member type " + std::to_string(code));
                 types.push_back(static_cast<NrbfBinaryType>(code));
             }
             layout.memberTypes.reserve(types.size());
-            for (NrbfBinaryType type : types)
-                layout.memberTypes.push_back(ReadAdditionalInfo(type));
+            for (NrbfBinaryType type : types) layout.memberTypes.push_back(ReadAdditionalInfo(type));
         }
         if (!systemClass) {
             const std::size_t libraryAt = pos;
@@ -486,8 +469,7 @@ private:
             case NrbfPrimitiveType::Char: {
                 Need(1, "Char");
                 const std::size_t length = ValidUtf8Length(bytes.data() + pos, Left());
-                if (length == 0)
-                    Fail(at, "Char is not a valid UTF-8 character");
+                if (length == 0) Fail(at, "Char is not a valid UTF-8 character");
                 value = NrbfValue::MakePrimitive(
                     type, std::string(reinterpret_cast<const char*>(bytes.data() + pos), length));
                 pos += length;
@@ -525,14 +507,11 @@ private:
                     return value;
                 case NrbfRecordType::ObjectNullMultiple256:
                 case NrbfRecordType::ObjectNullMultiple: {
-                    if (!allowNullRun)
-                        Fail(at, RecordName(code) + " outside an array");
-                    const std::int32_t count =
-                        code == static_cast<std::uint8_t>(NrbfRecordType::ObjectNullMultiple256)
-                            ? std::int32_t{U8("null count")}
-                            : I32("null count");
-                    if (count < 1)
-                        Fail(at, "null run of " + std::to_string(count) + " elements");
+                    if (!allowNullRun) Fail(at, RecordName(code) + " outside an array");
+                    const std::int32_t count = code == static_cast<std::uint8_t>(NrbfRecordType::ObjectNullMultiple256)
+                                                   ? std::int32_t{U8("null count")}
+                                                   : I32("null count");
+                    if (count < 1) Fail(at, "null run of " + std::to_string(count) + " elements");
                     nullCount = count;
                     return value;
                 }
@@ -544,16 +523,14 @@ private:
                     const std::size_t typeAt = pos;
                     const NrbfPrimitiveType type = PrimitiveTypeByte("boxed primitive type");
                     if (type == NrbfPrimitiveType::Null || type == NrbfPrimitiveType::String) {
-                        Fail(typeAt,
-                             "MemberPrimitiveTyped cannot hold a " + std::string(PrimitiveTypeName(type)));
+                        Fail(typeAt, "MemberPrimitiveTyped cannot hold a " + std::string(PrimitiveTypeName(type)));
                     }
                     NrbfValue primitive = ReadPrimitive(type);
                     primitive.offset = at;
                     return primitive;
                 }
                 default:
-                    if (!IsObjectRecord(code))
-                        Fail(at, RecordName(code) + " cannot stand for a value");
+                    if (!IsObjectRecord(code)) Fail(at, RecordName(code) + " cannot stand for a value");
                     value.kind = NrbfValue::Kind::Object;
                     value.object = ReadObject(code, at);
                     return value;
@@ -574,8 +551,8 @@ private:
             }
             const std::size_t left = count - array.elements.size();
             if (static_cast<std::size_t>(nullCount) > left) {
-                Fail(at, "null run of " + std::to_string(nullCount) + " covers more than the " +
-                             std::to_string(left) + " elements left in the array");
+                Fail(at, "null run of " + std::to_string(nullCount) + " covers more than the " + std::to_string(left) +
+                             " elements left in the array");
             }
             array.elements.resize(array.elements.size() + static_cast<std::size_t>(nullCount), value);
         }
@@ -583,8 +560,7 @@ private:
 
     void ReadPrimitiveElements(NrbfObject& array, std::size_t count) {
         array.elements.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            array.elements.push_back(ReadPrimitive(array.elementPrimitiveType));
+        for (std::size_t i = 0; i < count; ++i) array.elements.push_back(ReadPrimitive(array.elementPrimitiveType));
     }
 
     NrbfPrimitiveType ArrayPrimitiveType() {
@@ -602,9 +578,8 @@ private:
         const std::int32_t length = I32("array length");
         const NrbfPrimitiveType type = ArrayPrimitiveType();
         if (length < 0 || static_cast<std::size_t>(length) > Left() / std::max<std::size_t>(1, MinimumSize(type))) {
-            Fail(lengthAt, "array length " + std::to_string(length) + " of " +
-                               std::string(PrimitiveTypeName(type)) + " does not fit the " +
-                               std::to_string(Left()) + " bytes left");
+            Fail(lengthAt, "array length " + std::to_string(length) + " of " + std::string(PrimitiveTypeName(type)) +
+                               " does not fit the " + std::to_string(Left()) + " bytes left");
         }
         NrbfObject* array = NewObject(NrbfObjectKind::Array, id, at);
         array->lengths = {length};
@@ -634,8 +609,8 @@ private:
         const std::size_t rankAt = pos;
         const std::int32_t rank = I32("array rank");
         if (rank < 1 || rank > NrbfReader::MaxRank) {
-            Fail(rankAt, "array rank " + std::to_string(rank) + " is outside 1.." +
-                             std::to_string(NrbfReader::MaxRank));
+            Fail(rankAt,
+                 "array rank " + std::to_string(rank) + " is outside 1.." + std::to_string(NrbfReader::MaxRank));
         }
         std::vector<std::int32_t> lengths;
         std::size_t total = 1;
@@ -645,28 +620,23 @@ private:
             lengths.push_back(length);
             empty = empty || length == 0;
             // Each factor is at most the bytes left, so stop before the product can overflow.
-            if (total <= bytes.size())
-                total *= static_cast<std::size_t>(length);
+            if (total <= bytes.size()) total *= static_cast<std::size_t>(length);
         }
-        if (empty)
-            total = 0;
+        if (empty) total = 0;
         std::vector<std::int32_t> lowerBounds;
         const auto kind = static_cast<NrbfArrayType>(arrayType);
         if (kind == NrbfArrayType::SingleOffset || kind == NrbfArrayType::JaggedOffset ||
             kind == NrbfArrayType::RectangularOffset) {
-            for (std::int32_t i = 0; i < rank; ++i)
-                lowerBounds.push_back(I32("array lower bound"));
+            for (std::int32_t i = 0; i < rank; ++i) lowerBounds.push_back(I32("array lower bound"));
         }
         const std::size_t elementTypeAt = pos;
         const std::uint8_t typeCode = U8("array element type");
-        if (!IsKnownBinaryType(typeCode))
-            Fail(elementTypeAt, "unknown element type " + std::to_string(typeCode));
+        if (!IsKnownBinaryType(typeCode)) Fail(elementTypeAt, "unknown element type " + std::to_string(typeCode));
         MemberType elementType = ReadAdditionalInfo(static_cast<NrbfBinaryType>(typeCode));
-        if (elementType.type == NrbfBinaryType::Primitive &&
-            (elementType.primitiveType == NrbfPrimitiveType::Null ||
-             elementType.primitiveType == NrbfPrimitiveType::String)) {
-            Fail(elementTypeAt, "an array of primitives cannot hold " +
-                                    std::string(PrimitiveTypeName(elementType.primitiveType)));
+        if (elementType.type == NrbfBinaryType::Primitive && (elementType.primitiveType == NrbfPrimitiveType::Null ||
+                                                              elementType.primitiveType == NrbfPrimitiveType::String)) {
+            Fail(elementTypeAt,
+                 "an array of primitives cannot hold " + std::string(PrimitiveTypeName(elementType.primitiveType)));
         }
         const std::size_t minimum = elementType.type == NrbfBinaryType::Primitive
                                         ? std::max<std::size_t>(1, MinimumSize(elementType.primitiveType))
@@ -690,12 +660,10 @@ private:
     }
 
     void Resolve(NrbfValue& value) {
-        if (!value.referenceId)
-            return;
+        if (!value.referenceId) return;
         const NrbfObject* target = message.Find(*value.referenceId);
         if (target == nullptr) {
-            Fail(value.offset,
-                 "reference to id " + std::to_string(*value.referenceId) + ", which no object has");
+            Fail(value.offset, "reference to id " + std::to_string(*value.referenceId) + ", which no object has");
         }
         value.object = target;
         value.referenceId.reset();
@@ -703,10 +671,8 @@ private:
 
     void ResolveReferences() {
         for (const std::unique_ptr<NrbfObject>& object : message.objects) {
-            for (NrbfMember& member : object->members)
-                Resolve(member.value);
-            for (NrbfValue& element : object->elements)
-                Resolve(element);
+            for (NrbfMember& member : object->members) Resolve(member.value);
+            for (NrbfValue& element : object->elements) Resolve(element);
         }
     }
 
@@ -725,8 +691,7 @@ private:
         };
         std::vector<Frame> stack;
         for (const std::unique_ptr<NrbfObject>& start : message.objects) {
-            if (marks[start.get()] != Mark::New)
-                continue;
+            if (marks[start.get()] != Mark::New) continue;
             marks[start.get()] = Mark::OnStack;
             stack.push_back({start.get(), 0});
             while (!stack.empty()) {
@@ -738,8 +703,7 @@ private:
                 }
                 const NrbfValue& value = edge(frame.object, frame.next++);
                 const NrbfObject* target = value.AsObject();
-                if (target == nullptr)
-                    continue;
+                if (target == nullptr) continue;
                 Mark& mark = marks[target];
                 if (mark == Mark::OnStack) {
                     Fail(value.offset, "reference cycle: object id " + std::to_string(frame.object->id) +

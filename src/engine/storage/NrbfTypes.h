@@ -78,17 +78,11 @@ enum class NrbfArrayType : std::uint8_t {
 };
 
 /// Whether a byte read from a file is a record type code of the format.
-constexpr bool IsKnownRecordType(std::uint8_t code) {
-    return code <= 17 || code == 21 || code == 22;
-}
+constexpr bool IsKnownRecordType(std::uint8_t code) { return code <= 17 || code == 21 || code == 22; }
 /// Whether a byte read from a file is a member type code.
-constexpr bool IsKnownBinaryType(std::uint8_t code) {
-    return code <= 7;
-}
+constexpr bool IsKnownBinaryType(std::uint8_t code) { return code <= 7; }
 /// Whether a byte read from a file is a primitive type code (1..18 without 4).
-constexpr bool IsKnownPrimitiveType(std::uint8_t code) {
-    return code >= 1 && code <= 18 && code != 4;
-}
+constexpr bool IsKnownPrimitiveType(std::uint8_t code) { return code >= 1 && code <= 18 && code != 4; }
 
 /// Name of a primitive type for messages ("Int32"), "?" for codes outside the format.
 std::string_view PrimitiveTypeName(NrbfPrimitiveType type);

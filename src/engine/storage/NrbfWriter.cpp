@@ -13,9 +13,7 @@ void NrbfWriter::RawValue(T value) {
     out.append(raw, sizeof(T));
 }
 
-void NrbfWriter::Code(NrbfRecordType type) {
-    out.push_back(static_cast<char>(type));
-}
+void NrbfWriter::Code(NrbfRecordType type) { out.push_back(static_cast<char>(type)); }
 
 void NrbfWriter::Lps(std::string_view text) {
     assert(text.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
@@ -24,8 +22,7 @@ void NrbfWriter::Lps(std::string_view text) {
     do {
         std::uint8_t group = length & 0x7Fu;
         length >>= 7;
-        if (length != 0)
-            group |= 0x80u;
+        if (length != 0) group |= 0x80u;
         out.push_back(static_cast<char>(group));
     } while (length != 0);
     out.append(text);
@@ -49,19 +46,16 @@ void NrbfWriter::ClassInfo(std::int32_t id, std::string_view className, std::spa
     RawValue(id);
     Lps(className);
     RawValue(static_cast<std::int32_t>(members.size()));
-    for (const MemberInfo& member : members)
-        Lps(member.name);
+    for (const MemberInfo& member : members) Lps(member.name);
 }
 
 void NrbfWriter::MemberTypeInfo(std::span<const MemberInfo> members) {
-    for (const MemberInfo& member : members)
-        out.push_back(static_cast<char>(member.type));
+    for (const MemberInfo& member : members) out.push_back(static_cast<char>(member.type));
     for (const MemberInfo& member : members) {
         switch (member.type) {
             case NrbfBinaryType::Primitive:
             case NrbfBinaryType::PrimitiveArray:
-                assert(member.primitiveType != NrbfPrimitiveType::None &&
-                       "give Primitive members a primitive type");
+                assert(member.primitiveType != NrbfPrimitiveType::None && "give Primitive members a primitive type");
                 out.push_back(static_cast<char>(member.primitiveType));
                 break;
             case NrbfBinaryType::SystemClass:
@@ -109,9 +103,7 @@ void NrbfWriter::MemberReference(std::int32_t id) {
     RawValue(id);
 }
 
-void NrbfWriter::ObjectNull() {
-    Code(NrbfRecordType::ObjectNull);
-}
+void NrbfWriter::ObjectNull() { Code(NrbfRecordType::ObjectNull); }
 
 void NrbfWriter::NullRun(std::int32_t count) {
     assert(count >= 1 && "a null run covers at least one element");
@@ -153,17 +145,11 @@ void NrbfWriter::MemberPrimitiveTyped(const NrbfValue& value) {
     Primitive(value);
 }
 
-void NrbfWriter::MessageEnd() {
-    Code(NrbfRecordType::MessageEnd);
-}
+void NrbfWriter::MessageEnd() { Code(NrbfRecordType::MessageEnd); }
 
-void NrbfWriter::Int32(std::int32_t value) {
-    RawValue(value);
-}
+void NrbfWriter::Int32(std::int32_t value) { RawValue(value); }
 
-void NrbfWriter::Boolean(bool value) {
-    out.push_back(value ? '\1' : '\0');
-}
+void NrbfWriter::Boolean(bool value) { out.push_back(value ? '\1' : '\0'); }
 
 void NrbfWriter::Primitive(const NrbfValue& value) {
     assert(value.IsPrimitive() && "Primitive() writes primitive values only");
@@ -210,8 +196,7 @@ void NrbfWriter::Primitive(const NrbfValue& value) {
             break;
         case NrbfPrimitiveType::Char:
             assert(text && !text->empty() && "a Char value holds one UTF-8 character");
-            if (text)
-                out.append(*text);
+            if (text) out.append(*text);
             break;
         case NrbfPrimitiveType::Decimal:
         case NrbfPrimitiveType::String:

@@ -36,8 +36,8 @@ public:
     /// BinaryLibrary: a library that later class records name by id.
     void Library(std::int32_t libraryId, std::string_view name);
     /// ClassWithMembersAndTypes; the member values must follow.
-    void ClassWithMembersAndTypes(std::int32_t id, std::string_view className,
-                                  std::span<const MemberInfo> members, std::int32_t libraryId);
+    void ClassWithMembersAndTypes(std::int32_t id, std::string_view className, std::span<const MemberInfo> members,
+                                  std::int32_t libraryId);
     /// SystemClassWithMembersAndTypes; the member values must follow.
     void SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className,
                                         std::span<const MemberInfo> members);

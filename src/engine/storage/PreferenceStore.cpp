@@ -7,7 +7,10 @@
 
 namespace starlane {
 
-PreferenceStore::PreferenceStore(Log& storeLog, std::filesystem::path storeFile) : log(storeLog), file(std::move(storeFile)) { Load(); }
+PreferenceStore::PreferenceStore(Log& storeLog, std::filesystem::path storeFile)
+    : log(storeLog), file(std::move(storeFile)) {
+    Load();
+}
 
 PreferenceStore::~PreferenceStore() { Flush(); }
 
@@ -61,9 +64,12 @@ bool PreferenceStore::Flush() {
     // {"key": {"int": 3}} keeps the type of each value exact.
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) document[key] = {{"int", *i}};
-        else if (const float* f = std::get_if<float>(&value)) document[key] = {{"float", *f}};
-        else document[key] = {{"string", std::get<std::string>(value)}};
+        if (const int* i = std::get_if<int>(&value))
+            document[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value))
+            document[key] = {{"float", *f}};
+        else
+            document[key] = {{"string", std::get<std::string>(value)}};
     }
     std::string error = AtomicFile::Write(file, document.dump(1), true);
     if (!error.empty()) {

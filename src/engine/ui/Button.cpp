@@ -4,8 +4,7 @@ namespace starlane::ui {
 
 void Button::OnPointerClick(const PointerEventData& data) {
     (void)data;
-    if (!IsInteractable() || !IsActiveAndEnabled())
-        return;
+    if (!IsInteractable() || !IsActiveAndEnabled()) return;
     onClick.Invoke();
 }
 

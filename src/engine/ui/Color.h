@@ -14,8 +14,8 @@ struct Color {
     static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
     /// 0..255 components, the way colours are often written down.
     static constexpr Color FromBytes(int red, int green, int blue, int alpha = 255) {
-        return {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
-                static_cast<float>(blue) / 255.0f, static_cast<float>(alpha) / 255.0f};
+        return {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f, static_cast<float>(blue) / 255.0f,
+                static_cast<float>(alpha) / 255.0f};
     }
     /// The same colour with another alpha.
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }

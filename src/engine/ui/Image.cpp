@@ -4,9 +4,7 @@
 
 namespace starlane::ui {
 
-void Image::SetFillAmount(float amount) {
-    fillAmount = std::isnan(amount) ? 0.0f : Math::Clamp01(amount);
-}
+void Image::SetFillAmount(float amount) { fillAmount = std::isnan(amount) ? 0.0f : Math::Clamp01(amount); }
 
 void Image::MakeFilled(FillMethod method, int origin) {
     type = ImageType::Filled;

@@ -75,8 +75,7 @@ LayoutNode RectTransform::ComputeNode() const {
     World& world = GetWorld();
     const Vec2 screen = world.GetSystem<Screen>().Size();
     LayoutNode node = RootNode(screen, root ? root->ScaleFactor() : 1.0f);
-    for (std::size_t i = chain.size(); i-- > 0;)
-        node = ChildNode(node, *chain[i]);
+    for (std::size_t i = chain.size(); i-- > 0;) node = ChildNode(node, *chain[i]);
     return node;
 }
 

@@ -41,9 +41,7 @@ struct LayoutNode {
     Vec2 scale{1.0f};
     Rect local;
     /// The element's rectangle in screen pixels.
-    Rect PixelRect() const {
-        return Rect::FromCorners(origin + scale * local.Min(), origin + scale * local.Max());
-    }
+    Rect PixelRect() const { return Rect::FromCorners(origin + scale * local.Min(), origin + scale * local.Max()); }
 };
 
 class RectTransform final : public Component {

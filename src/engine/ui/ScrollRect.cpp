@@ -12,8 +12,7 @@ constexpr float StopSpeedUnits = 1.0f;
 }  // namespace
 
 RectTransform* ScrollRect::GetViewport() const {
-    if (RectTransform* rect = viewport.Get())
-        return rect;
+    if (RectTransform* rect = viewport.Get()) return rect;
     return GetComponent<RectTransform>();
 }
 
@@ -26,8 +25,7 @@ void ScrollRect::OnDisable() {
 Vec2 ScrollRect::PixelsToUnits(Vec2 pixels) const {
     const RectTransform* moved = content.Get();
     const Transform* parent = moved ? moved->GetTransform().Parent() : nullptr;
-    const RectTransform* parentRect =
-        parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    const RectTransform* parentRect = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
     const Vec2 scale = parentRect ? parentRect->PixelsPerUnit() : Vec2(1.0f);
     return Vec2(scale.x != 0.0f ? pixels.x / scale.x : 0.0f, scale.y != 0.0f ? pixels.y / scale.y : 0.0f);
 }
@@ -35,8 +33,7 @@ Vec2 ScrollRect::PixelsToUnits(Vec2 pixels) const {
 Vec2 ScrollRect::Clamp(Vec2 position) const {
     RectTransform* moved = content.Get();
     const RectTransform* view = GetViewport();
-    if (movementType != MovementType::Clamped || !moved || !view)
-        return position;
+    if (movementType != MovementType::Clamped || !moved || !view) return position;
     // Measure with the candidate position, then move back by what sticks out.
     const Vec2 current = moved->GetAnchoredPosition();
     moved->SetAnchoredPosition(position);
@@ -51,15 +48,11 @@ Vec2 ScrollRect::Clamp(Vec2 position) const {
         const float vMax = axis == 0 ? v.XMax() : v.YMax();
         float delta = 0.0f;
         if (cMax - cMin >= vMax - vMin) {
-            if (cMin > vMin)
-                delta = vMin - cMin;
-            if (cMax < vMax)
-                delta = vMax - cMax;
+            if (cMin > vMin) delta = vMin - cMin;
+            if (cMax < vMax) delta = vMax - cMax;
         } else {
-            if (cMin < vMin)
-                delta = vMin - cMin;
-            if (cMax > vMax)
-                delta = vMax - cMax;
+            if (cMin < vMin) delta = vMin - cMin;
+            if (cMax > vMax) delta = vMax - cMax;
         }
         shift[axis] = delta;
     }
@@ -67,41 +60,34 @@ Vec2 ScrollRect::Clamp(Vec2 position) const {
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& data) {
-    if (!IsActiveAndEnabled())
-        return;
+    if (!IsActiveAndEnabled()) return;
     dragging = true;
     velocity = Vec2(0.0f);
     pointerStart = data.pressPosition;  // the content keeps to the finger from where it went down
-    if (RectTransform* moved = content.Get())
-        contentStart = moved->GetAnchoredPosition();
+    if (RectTransform* moved = content.Get()) contentStart = moved->GetAnchoredPosition();
     onBeginDrag.Invoke(data);
 }
 
 void ScrollRect::OnDrag(const PointerEventData& data) {
-    if (!dragging || !IsActiveAndEnabled())
-        return;
+    if (!dragging || !IsActiveAndEnabled()) return;
     if (RectTransform* moved = content.Get()) {
         Vec2 offset = PixelsToUnits(data.position - pointerStart);
-        if (!horizontal)
-            offset.x = 0.0f;
-        if (!vertical)
-            offset.y = 0.0f;
+        if (!horizontal) offset.x = 0.0f;
+        if (!vertical) offset.y = 0.0f;
         moved->SetAnchoredPosition(Clamp(contentStart + offset));
     }
     onDrag.Invoke(data);
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData& data) {
-    if (!dragging)
-        return;
+    if (!dragging) return;
     dragging = false;
     onEndDrag.Invoke(data);
 }
 
 void ScrollRect::LateUpdate() {
     RectTransform* moved = content.Get();
-    if (!moved)
-        return;
+    if (!moved) return;
     const float dt = GetWorld().GetTime().UnscaledDeltaTime();
     Vec2 position = moved->GetAnchoredPosition();
     if (dragging) {
@@ -115,10 +101,8 @@ void ScrollRect::LateUpdate() {
         velocity *= std::pow(decelerationRate, dt);
         for (int axis = 0; axis < 2; ++axis) {
             // A glide that hits the edge stops on that axis.
-            if (std::abs(clamped[axis] - wanted[axis]) > Math::Epsilon)
-                velocity[axis] = 0.0f;
-            if (std::abs(velocity[axis]) < StopSpeedUnits)
-                velocity[axis] = 0.0f;
+            if (std::abs(clamped[axis] - wanted[axis]) > Math::Epsilon) velocity[axis] = 0.0f;
+            if (std::abs(velocity[axis]) < StopSpeedUnits) velocity[axis] = 0.0f;
         }
         position = clamped;
         moved->SetAnchoredPosition(position);

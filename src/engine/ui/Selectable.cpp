@@ -4,20 +4,16 @@
 
 namespace starlane::ui {
 
-void Selectable::OnEnable() {
-    RefreshLook();
-}
+void Selectable::OnEnable() { RefreshLook(); }
 
 void Selectable::OnDisable() {
     pressed = false;
-    if (Graphic* graphic = GetTargetGraphic())
-        graphic->SetStateTint(Color::White());
+    if (Graphic* graphic = GetTargetGraphic()) graphic->SetStateTint(Color::White());
 }
 
 void Selectable::OnPointerDown(const PointerEventData& data) {
     (void)data;
-    if (!interactable)
-        return;
+    if (!interactable) return;
     pressed = true;
     RefreshLook();
 }
@@ -30,28 +26,24 @@ void Selectable::OnPointerUp(const PointerEventData& data) {
 
 void Selectable::SetInteractable(bool value) {
     interactable = value;
-    if (!interactable)
-        pressed = false;
+    if (!interactable) pressed = false;
     RefreshLook();
 }
 
 Graphic* Selectable::GetTargetGraphic() const {
-    if (Graphic* graphic = targetGraphic.Get())
-        return graphic;
+    if (Graphic* graphic = targetGraphic.Get()) return graphic;
     return GetComponent<Graphic>();
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
-    if (Graphic* previous = GetTargetGraphic())
-        previous->SetStateTint(Color::White());
+    if (Graphic* previous = GetTargetGraphic()) previous->SetStateTint(Color::White());
     targetGraphic = graphic;
     RefreshLook();
 }
 
 void Selectable::RefreshLook() {
     Graphic* graphic = GetTargetGraphic();
-    if (!graphic)
-        return;
+    if (!graphic) return;
     graphic->SetStateTint(!interactable ? disabledColor : pressed ? pressedColor : normalColor);
 }
 

@@ -20,8 +20,7 @@ SpriteShape Paint(int border, const std::function<float(float x, float y)>& cove
         for (int x = 0; x < Size; ++x) {
             const float alpha =
                 std::clamp(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
-            std::uint8_t* pixel =
-                &shape.rgba[(static_cast<std::size_t>(y) * Size + static_cast<std::size_t>(x)) * 4];
+            std::uint8_t* pixel = &shape.rgba[(static_cast<std::size_t>(y) * Size + static_cast<std::size_t>(x)) * 4];
             pixel[0] = pixel[1] = pixel[2] = 255;
             pixel[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
         }
@@ -38,9 +37,7 @@ float RoundedSquare(float x, float y, float radius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float Disc(float x, float y, float radius) {
-    return std::hypot(x - Size / 2.0f, y - Size / 2.0f) - radius;
-}
+float Disc(float x, float y, float radius) { return std::hypot(x - Size / 2.0f, y - Size / 2.0f) - radius; }
 
 // Distance from a point to a segment.
 float Segment(float x, float y, float ax, float ay, float bx, float by) {
@@ -51,9 +48,7 @@ float Segment(float x, float y, float ax, float ay, float bx, float by) {
 }
 
 // Coverage of a shape from its signed distance: a one-pixel soft edge.
-float Edge(float distance) {
-    return 0.5f - distance;
-}
+float Edge(float distance) { return 0.5f - distance; }
 
 }  // namespace
 
@@ -74,8 +69,8 @@ std::optional<SpriteShape> SpriteShapes::Make(const std::string& name) {
     }
     if (name == "check") {
         return Paint(0, [](float x, float y) {
-            const float d = std::min(Segment(x, y, 12.0f, 34.0f, 26.0f, 48.0f),
-                                     Segment(x, y, 26.0f, 48.0f, 52.0f, 16.0f));
+            const float d =
+                std::min(Segment(x, y, 12.0f, 34.0f, 26.0f, 48.0f), Segment(x, y, 26.0f, 48.0f, 52.0f, 16.0f));
             return Edge(d - 5.0f);
         });
     }

@@ -5,8 +5,7 @@
 namespace starlane::ui {
 
 void Text::AppendDraw(const LayoutNode& node, std::vector<DrawCommand>& out) const {
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     DrawCommand& command = out.emplace_back();
     command.kind = DrawKind::Text;
     command.rect = node.PixelRect();

@@ -9,14 +9,12 @@ void Toggle::OnEnable() {
 
 void Toggle::OnPointerClick(const PointerEventData& data) {
     (void)data;
-    if (!IsInteractable() || !IsActiveAndEnabled())
-        return;
+    if (!IsInteractable() || !IsActiveAndEnabled()) return;
     SetIsOn(!isOn);
 }
 
 void Toggle::SetIsOn(bool value) {
-    if (value == isOn)
-        return;
+    if (value == isOn) return;
     SetIsOnWithoutNotify(value);
     onValueChanged.Invoke(isOn);
 }
@@ -32,8 +30,7 @@ void Toggle::SetCheckGraphic(Graphic* graphic) {
 }
 
 void Toggle::RefreshCheck() {
-    if (Graphic* check = checkGraphic.Get())
-        check->SetEnabled(isOn);
+    if (Graphic* check = checkGraphic.Get()) check->SetEnabled(isOn);
 }
 
 }  // namespace starlane::ui

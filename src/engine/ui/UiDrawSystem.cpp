@@ -18,11 +18,9 @@ void UiDrawSystem::ClearOutput() {
 }
 
 void UiDrawSystem::Draw() {
-    if (!renderer || !target)
-        return;
+    if (!renderer || !target) return;
     const UiSystem* ui = world.FindSystem<UiSystem>();
-    if (!ui)
-        return;
+    if (!ui) return;
     renderer->Draw(ui->DrawList(), world.GetSystem<Screen>().Size(), target());
 }
 

@@ -39,29 +39,26 @@ public:
     /// Removes one listener; unknown ids are ignored.
     void RemoveListener(ListenerId id) {
         for (Entry& entry : entries) {
-            if (entry.id == id)
-                entry.removed = true;
+            if (entry.id == id) entry.removed = true;
         }
         Compact();
     }
     /// Removes every listener.
     void RemoveAllListeners() {
-        for (Entry& entry : entries)
-            entry.removed = true;
+        for (Entry& entry : entries) entry.removed = true;
         Compact();
     }
     /// Listeners that would be called now.
     int ListenerCount() const {
-        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                              [](const Entry& e) { return !e.removed && e.OwnerAlive(); }));
+        return static_cast<int>(
+            std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.removed && e.OwnerAlive(); }));
     }
     /// Calls every listener in order.
     void Invoke(Args... args) {
         ++invoking;
         const std::size_t count = entries.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (entries[i].removed)
-                continue;
+            if (entries[i].removed) continue;
             if (!entries[i].OwnerAlive()) {
                 entries[i].removed = true;
                 continue;
@@ -89,8 +86,7 @@ private:
         return id;
     }
     void Compact() {
-        if (invoking == 0)
-            std::erase_if(entries, [](const Entry& e) { return e.removed; });
+        if (invoking == 0) std::erase_if(entries, [](const Entry& e) { return e.removed; });
     }
 
     std::vector<Entry> entries;

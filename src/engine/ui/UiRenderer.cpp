@@ -64,9 +64,7 @@ std::uint32_t Upload(const std::uint8_t* rgba, int width, int height, int rowPix
     return id;
 }
 
-Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) {
-    return a + (b - a) * t;
-}
+Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return a + (b - a) * t; }
 
 // GL takes attribute offsets as pointers.
 const void* ByteOffset(std::size_t bytes) {
@@ -75,13 +73,11 @@ const void* ByteOffset(std::size_t bytes) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(Log& owner) : log(owner) {
-}
+UiRenderer::UiRenderer(Log& owner) : log(owner) {}
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(Log& log) {
     std::unique_ptr<UiRenderer> renderer(new UiRenderer(log));
-    if (!renderer->Initialise())
-        return nullptr;
+    if (!renderer->Initialise()) return nullptr;
     return renderer;
 }
 
@@ -125,15 +121,11 @@ bool UiRenderer::Initialise() {
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [size, font] : fonts)
-        TTF_CloseFont(font);
-    if (ttfStarted)
-        TTF_Quit();
-    for (auto& [key, entry] : texts)
-        glDeleteTextures(1, &entry.texture.id);
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    if (ttfStarted) TTF_Quit();
+    for (auto& [key, entry] : texts) glDeleteTextures(1, &entry.texture.id);
     for (auto& [name, texture] : sprites) {
-        if (texture.id != white.id)
-            glDeleteTextures(1, &texture.id);
+        if (texture.id != white.id) glDeleteTextures(1, &texture.id);
     }
     glDeleteTextures(1, &white.id);
     glDeleteBuffers(1, &vertexBuffer);
@@ -142,11 +134,9 @@ UiRenderer::~UiRenderer() {
 }
 
 const UiRenderer::Texture& UiRenderer::SpriteTexture(const std::string& name) {
-    if (name.empty())
-        return white;
+    if (name.empty()) return white;
     auto found = sprites.find(name);
-    if (found != sprites.end())
-        return found->second;
+    if (found != sprites.end()) return found->second;
     Texture texture = white;
     if (std::optional<SpriteShape> shape = SpriteShapes::Make(name)) {
         texture.id = Upload(shape->rgba.data(), shape->size, shape->size, shape->size, true);
@@ -160,11 +150,9 @@ const UiRenderer::Texture& UiRenderer::SpriteTexture(const std::string& name) {
 
 TTF_Font* UiRenderer::Font(int pixelSize) {
     auto found = fonts.find(pixelSize);
-    if (found != fonts.end())
-        return found->second;
+    if (found != fonts.end()) return found->second;
     TTF_Font* font = nullptr;
-    if (ttfStarted && !fontPath.empty())
-        font = TTF_OpenFont(fontPath.c_str(), pixelSize);
+    if (ttfStarted && !fontPath.empty()) font = TTF_OpenFont(fontPath.c_str(), pixelSize);
     if (!font && !fontMissingReported) {
         fontMissingReported = true;
         log.Error("ui: the DejaVu font cannot be opened (install fonts-dejavu-core); texts are not drawn");
@@ -181,18 +169,15 @@ const UiRenderer::TextEntry* UiRenderer::TextTexture(const std::string& text, in
         return &found->second;
     }
     TTF_Font* font = Font(pixelSize);
-    if (!font)
-        return nullptr;
+    if (!font) return nullptr;
     const SDL_Color opaque{255, 255, 255, 255};
-    SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque,
-                                                                           static_cast<Uint32>(wrapWidth))
-                                          : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
-    if (!rendered)
-        return nullptr;  // an empty or undrawable string
+    SDL_Surface* rendered =
+        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, static_cast<Uint32>(wrapWidth))
+                      : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
+    if (!rendered) return nullptr;  // an empty or undrawable string
     SDL_Surface* bytes = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!bytes)
-        return nullptr;
+    if (!bytes) return nullptr;
     TextEntry entry;
     entry.texture.id =
         Upload(static_cast<const std::uint8_t*>(bytes->pixels), bytes->w, bytes->h, bytes->pitch / 4, true);
@@ -204,15 +189,13 @@ const UiRenderer::TextEntry* UiRenderer::TextTexture(const std::string& text, in
 }
 
 void UiRenderer::Use(const Texture& texture) {
-    if (texture.id == boundTexture)
-        return;
+    if (texture.id == boundTexture) return;
     Flush();
     boundTexture = texture.id;
 }
 
 void UiRenderer::Flush() {
-    if (vertices.empty())
-        return;
+    if (vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, boundTexture);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const std::size_t bytes = vertices.size() * sizeof(Vertex);
@@ -226,10 +209,8 @@ void UiRenderer::Flush() {
     vertices.clear();
 }
 
-void UiRenderer::Quad(const Texture& texture, Vec2 low, Vec2 high, Vec2 uvLow, Vec2 uvHigh,
-                      const Color& color) {
-    if (high.x <= low.x || high.y <= low.y)
-        return;
+void UiRenderer::Quad(const Texture& texture, Vec2 low, Vec2 high, Vec2 uvLow, Vec2 uvHigh, const Color& color) {
+    if (high.x <= low.x || high.y <= low.y) return;
     Use(texture);
     // Picture rows run from the top: the top edge samples v = uvLow.y.
     const Vertex a{low.x, low.y, uvLow.x, uvHigh.y, color.r, color.g, color.b, color.a};
@@ -249,15 +230,14 @@ void UiRenderer::Sliced(const Texture& texture, Vec2 low, Vec2 high, const Color
     const float vs[4] = {1.0f, 1.0f - edge, edge, 0.0f};  // picture rows from the top
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            Quad(texture, Vec2(xs[column], ys[row]), Vec2(xs[column + 1], ys[row + 1]),
-                 Vec2(us[column], vs[row + 1]), Vec2(us[column + 1], vs[row]), color);
+            Quad(texture, Vec2(xs[column], ys[row]), Vec2(xs[column + 1], ys[row + 1]), Vec2(us[column], vs[row + 1]),
+                 Vec2(us[column + 1], vs[row]), color);
         }
     }
 }
 
 void UiRenderer::Radial(const Texture& texture, const DrawCommand& command, Vec2 low, Vec2 high) {
-    if (command.fillAmount <= 0.0f)
-        return;
+    if (command.fillAmount <= 0.0f) return;
     Use(texture);
     const Vec2 centre = (low + high) * 0.5f;
     const Vec2 half = (high - low) * 0.5f;
@@ -318,8 +298,7 @@ void UiRenderer::DrawText(const DrawCommand& command, Vec2 scale) {
     if (entry && width >= 1.0f && static_cast<float>(entry->texture.width) > width) {
         entry = TextTexture(command.text, pixelSize, static_cast<int>(width));
     }
-    if (!entry)
-        return;
+    if (!entry) return;
     const Vec2 size(static_cast<float>(entry->texture.width), static_cast<float>(entry->texture.height));
     const int anchor = static_cast<int>(command.alignment);
     const int column = anchor % 3;  // left, centre, right
@@ -341,12 +320,10 @@ void UiRenderer::FreeStaleTexts() {
     }
 }
 
-void UiRenderer::Draw(const std::vector<DrawCommand>& commands, Vec2 screenPixels,
-                      const RenderTarget& target) {
+void UiRenderer::Draw(const std::vector<DrawCommand>& commands, Vec2 screenPixels, const RenderTarget& target) {
     ++drawCount;
     drawCalls = 0;
-    if (target.width <= 0 || target.height <= 0 || screenPixels.x <= 0.0f || screenPixels.y <= 0.0f)
-        return;
+    if (target.width <= 0 || target.height <= 0 || screenPixels.x <= 0.0f || screenPixels.y <= 0.0f) return;
     const Vec2 scale(static_cast<float>(target.width) / screenPixels.x,
                      static_cast<float>(target.height) / screenPixels.y);
 
@@ -357,8 +334,7 @@ void UiRenderer::Draw(const std::vector<DrawCommand>& commands, Vec2 screenPixel
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program);
-    glUniform2f(scaleUniform, 2.0f / static_cast<float>(target.width),
-                2.0f / static_cast<float>(target.height));
+    glUniform2f(scaleUniform, 2.0f / static_cast<float>(target.width), 2.0f / static_cast<float>(target.height));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray);
     boundTexture = white.id;
@@ -366,8 +342,7 @@ void UiRenderer::Draw(const std::vector<DrawCommand>& commands, Vec2 screenPixel
     bool scissor = false;
     Rect scissorRect;
     for (const DrawCommand& command : commands) {
-        if (command.color.a <= 0.0f)
-            continue;
+        if (command.color.a <= 0.0f) continue;
         // A clip change ends the batch: the scissor applies to whole draw calls.
         if (command.clipped != scissor || (command.clipped && !(command.clip == scissorRect))) {
             Flush();
@@ -377,8 +352,8 @@ void UiRenderer::Draw(const std::vector<DrawCommand>& commands, Vec2 screenPixel
                 glEnable(GL_SCISSOR_TEST);
                 const Vec2 low = glm::floor(scissorRect.Min() * scale);
                 const Vec2 high = glm::ceil(scissorRect.Max() * scale);
-                glScissor(static_cast<GLint>(low.x), static_cast<GLint>(low.y),
-                          static_cast<GLsizei>(high.x - low.x), static_cast<GLsizei>(high.y - low.y));
+                glScissor(static_cast<GLint>(low.x), static_cast<GLint>(low.y), static_cast<GLsizei>(high.x - low.x),
+                          static_cast<GLsizei>(high.y - low.y));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }

@@ -21,12 +21,10 @@ bool RenderUiScreenshot(World& world, const ScreenshotOptions& options, Log& log
         return false;
     }
     std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(options.width, options.height, log);
-    if (!context)
-        return false;
+    if (!context) return false;
     std::unique_ptr<Renderer> renderer = Renderer::Create(log);
     std::unique_ptr<UiRenderer> uiRenderer = UiRenderer::Create(log);
-    if (!renderer || !uiRenderer)
-        return false;
+    if (!renderer || !uiRenderer) return false;
 
     world.GetSystem<Screen>().SetSize(options.width, options.height);
     RenderSystem& scene = world.GetSystem<RenderSystem>();
@@ -38,8 +36,7 @@ bool RenderUiScreenshot(World& world, const ScreenshotOptions& options, Log& log
     const bool written = WritePng(ReadPixels(context->Target()), options.output, log);
     ui.ClearOutput();
     scene.ClearOutput();
-    if (written)
-        log.Info("ui: wrote " + options.output.string());
+    if (written) log.Info("ui: wrote " + options.output.string());
     return written;
 }
 

@@ -19,8 +19,7 @@ Component* FindHandler(const GameObject* object) {
     for (const Transform* at = object ? &object->GetTransform() : nullptr; at; at = at->Parent()) {
         for (I* handler : at->GetGameObject().GetComponents<I>()) {
             Component* component = dynamic_cast<Component*>(handler);
-            if (component && component->IsActiveAndEnabled())
-                return component;
+            if (component && component->IsActiveAndEnabled()) return component;
         }
     }
     return nullptr;
@@ -30,8 +29,7 @@ Component* FindHandler(const GameObject* object) {
 template <class I>
 I* Live(const Ref<Component>& stored) {
     Component* component = stored.Get();
-    if (!component || !component->IsActiveAndEnabled())
-        return nullptr;
+    if (!component || !component->IsActiveAndEnabled()) return nullptr;
     return dynamic_cast<I*>(component);
 }
 
@@ -49,8 +47,7 @@ PointerEventData EventFor(const Touch& touch, Vec2 pressPosition, Vec2 lastPosit
 
 void UiSystem::RegisterCanvas(Canvas& canvas) {
     for (const Ref<Canvas>& known : canvases) {
-        if (known.Get() == &canvas)
-            return;
+        if (known.Get() == &canvas) return;
     }
     canvases.emplace_back(&canvas);
 }
@@ -63,8 +60,7 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& known : canvases) {
         Canvas* canvas = known.Get();
-        if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
-            roots.push_back(canvas);
+        if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->GetSortOrder() < b->GetSortOrder(); });
@@ -73,11 +69,9 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 
 void UiSystem::Walk(const GameObject& object, const LayoutNode& node, bool clipped, const Rect& clip,
                     std::vector<Element>& out) const {
-    if (!object.ActiveInHierarchy())
-        return;
+    if (!object.ActiveInHierarchy()) return;
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->Enabled())
-            out.push_back({graphic, node, clipped, clip});
+        if (graphic->Enabled()) out.push_back({graphic, node, clipped, clip});
     }
     bool childClipped = clipped;
     Rect childClip = clip;
@@ -87,8 +81,7 @@ void UiSystem::Walk(const GameObject& object, const LayoutNode& node, bool clipp
     }
     for (const Transform* child : object.GetTransform().Children()) {
         const GameObject& childObject = child->GetGameObject();
-        if (!childObject.ActiveSelf())
-            continue;
+        if (!childObject.ActiveSelf()) continue;
         Walk(childObject, RectTransform::ChildNode(node, childObject), childClipped, childClip, out);
     }
 }
@@ -97,8 +90,7 @@ std::vector<UiSystem::Element> UiSystem::CollectElements() const {
     std::vector<Element> elements;
     const Vec2 screen = world.GetSystem<Screen>().Size();
     for (Canvas* canvas : RootCanvases()) {
-        Walk(canvas->GetGameObject(), RectTransform::RootNode(screen, canvas->ScaleFactor()), false, Rect{},
-             elements);
+        Walk(canvas->GetGameObject(), RectTransform::RootNode(screen, canvas->ScaleFactor()), false, Rect{}, elements);
     }
     return elements;
 }
@@ -108,12 +100,9 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vec2 pixel) const {
     const std::vector<Element> elements = CollectElements();
     for (std::size_t i = elements.size(); i-- > 0;) {
         const Element& element = elements[i];
-        if (!element.graphic->IsRaycastTarget())
-            continue;
-        if (element.clipped && !element.clip.Contains(pixel))
-            continue;
-        if (element.node.PixelRect().Contains(pixel))
-            hits.push_back(element.graphic);
+        if (!element.graphic->IsRaycastTarget()) continue;
+        if (element.clipped && !element.clip.Contains(pixel)) continue;
+        if (element.node.PixelRect().Contains(pixel)) hits.push_back(element.graphic);
     }
     return hits;
 }
@@ -136,9 +125,7 @@ std::vector<DrawCommand> UiSystem::BuildDrawList() const {
     return commands;
 }
 
-void UiSystem::Draw() {
-    drawList = BuildDrawList();
-}
+void UiSystem::Draw() { drawList = BuildDrawList(); }
 
 SelectHandler* UiSystem::GetSelected() const {
     Component* component = selected.Get();
@@ -147,23 +134,18 @@ SelectHandler* UiSystem::GetSelected() const {
 
 void UiSystem::SetSelected(SelectHandler* handler) {
     SelectHandler* previous = GetSelected();
-    if (previous == handler)
-        return;
+    if (previous == handler) return;
     selected.Reset(handler ? dynamic_cast<Component*>(handler) : nullptr);
-    if (previous)
-        previous->OnDeselect();
-    if (handler)
-        handler->OnSelect();
+    if (previous) previous->OnDeselect();
+    if (handler) handler->OnSelect();
 }
 
 void UiSystem::BeforeUpdate() {
     Input* input = world.FindSystem<Input>();
-    if (!input)
-        return;
+    if (!input) return;
     // Copy: a handler may inject input, which must not move the list under us.
     const std::vector<Touch> touches = input->Touches();
-    for (const Touch& touch : touches)
-        Route(touch);
+    for (const Touch& touch : touches) Route(touch);
     // Fingers Input no longer reports (the states of a world that lost them) are let go.
     std::erase_if(pointers, [&touches](const PointerState& state) {
         return std::none_of(touches.begin(), touches.end(),
@@ -178,8 +160,7 @@ void UiSystem::BeforeUpdate() {
 
 UiSystem::PointerState* UiSystem::FindPointer(int fingerId) {
     for (PointerState& state : pointers) {
-        if (state.fingerId == fingerId)
-            return &state;
+        if (state.fingerId == fingerId) return &state;
     }
     return nullptr;
 }
@@ -192,20 +173,17 @@ void UiSystem::Route(const Touch& touch) {
     PointerState* state = FindPointer(touch.fingerId);
     switch (touch.phase) {
         case TouchPhase::Began:
-            if (state)
-                Release(*state, touch, true);  // a finger id reused without its end
+            if (state) Release(*state, touch, true);  // a finger id reused without its end
             Press(touch);
             break;
         case TouchPhase::Moved:
-            if (state)
-                Move(*state, touch);
+            if (state) Move(*state, touch);
             break;
         case TouchPhase::Stationary:
             break;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled:
-            if (state)
-                Release(*state, touch, touch.phase == TouchPhase::Cancelled);
+            if (state) Release(*state, touch, touch.phase == TouchPhase::Cancelled);
             break;
     }
 }
@@ -234,26 +212,22 @@ void UiSystem::Move(PointerState& state, const Touch& touch) {
     PointerEventData data = EventFor(touch, state.pressPosition, state.lastPosition, state.dragging);
     state.lastPosition = touch.position;
     DragHandler* drag = Live<DragHandler>(state.drag);
-    if (!drag)
-        return;
+    if (!drag) return;
     if (!state.dragging) {
         const bool past = glm::length(touch.position - state.pressPosition) >= dragThresholdPixels;
-        if (drag->UsesDragThreshold() && !past)
-            return;
+        if (drag->UsesDragThreshold() && !past) return;
         state.dragging = true;
         state.eligibleForClick = false;
         data.dragging = true;
         if (state.press.Get() != state.drag.Get()) {
             // The drag takes the finger: the pressed control lets go and gets no click.
-            if (PointerHandler* press = Live<PointerHandler>(state.press))
-                press->OnPointerUp(data);
+            if (PointerHandler* press = Live<PointerHandler>(state.press)) press->OnPointerUp(data);
             state.press.Reset();
         }
         drag->OnBeginDrag(data);
         // A begin handler may have switched the element off.
         drag = Live<DragHandler>(state.drag);
-        if (!drag)
-            return;
+        if (!drag) return;
     }
     drag->OnDrag(data);
 }
@@ -267,16 +241,13 @@ void UiSystem::Release(PointerState& state, const Touch& touch, bool cancelled) 
         press->OnPointerUp(data);
         if (!cancelled && ending.eligibleForClick) {
             const Graphic* under = Raycast(touch.position);
-            if (FindHandler<PointerHandler>(under ? &under->GetGameObject() : nullptr) ==
-                ending.press.Get()) {
-                if (PointerHandler* still = Live<PointerHandler>(ending.press))
-                    still->OnPointerClick(data);
+            if (FindHandler<PointerHandler>(under ? &under->GetGameObject() : nullptr) == ending.press.Get()) {
+                if (PointerHandler* still = Live<PointerHandler>(ending.press)) still->OnPointerClick(data);
             }
         }
     }
     if (ending.dragging) {
-        if (DragHandler* drag = Live<DragHandler>(ending.drag))
-            drag->OnEndDrag(data);
+        if (DragHandler* drag = Live<DragHandler>(ending.drag)) drag->OnEndDrag(data);
     }
 }
 

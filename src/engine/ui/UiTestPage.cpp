@@ -120,8 +120,7 @@ UiTestPage BuildUiTestPage(World& world) {
         Place(world, "VibrationToggle", root, Vec2(0.5f, 0.5f), Vec2(-200.0f, -300.0f), Vec2(90.0f, 90.0f));
     toggleRect.GetGameObject().AddComponent<Image>("box").SetColor(Color::White());
     Toggle& toggle = toggleRect.GetGameObject().AddComponent<Toggle>();
-    RectTransform& checkRect =
-        Place(world, "Check", toggleRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(60.0f, 60.0f));
+    RectTransform& checkRect = Place(world, "Check", toggleRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(60.0f, 60.0f));
     Image& check = checkRect.GetGameObject().AddComponent<Image>("check");
     check.SetColor(Accent);
     check.SetRaycastTarget(false);
@@ -173,12 +172,9 @@ UiTestPage BuildUiTestPage(World& world) {
     // The joystick in the lower left corner.
     RectTransform& stickRect =
         Place(world, "Joystick", root, Vec2(0.0f, 0.0f), Vec2(220.0f, 260.0f), Vec2(320.0f, 320.0f));
-    stickRect.GetGameObject()
-        .AddComponent<Image>("joystick-background")
-        .SetColor(Color{1.0f, 1.0f, 1.0f, 0.5f});
+    stickRect.GetGameObject().AddComponent<Image>("joystick-background").SetColor(Color{1.0f, 1.0f, 1.0f, 0.5f});
     Joystick& joystick = stickRect.GetGameObject().AddComponent<Joystick>();
-    RectTransform& handle =
-        Place(world, "Handle", stickRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(140.0f, 140.0f));
+    RectTransform& handle = Place(world, "Handle", stickRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(140.0f, 140.0f));
     handle.GetGameObject().AddComponent<Image>("joystick-handle").SetColor(Color::White());
     joystick.SetHandle(&handle);
     page.joystick = &joystick;

@@ -22,9 +22,8 @@ enum class GameClip {
 namespace GameClips {
 
 /// Every clip, for listing and tests.
-inline constexpr GameClip All[] = {GameClip::CountdownTick, GameClip::Start, GameClip::MusicLoop,
-                                   GameClip::Explosion,     GameClip::Pickup, GameClip::Click,
-                                   GameClip::Boost};
+inline constexpr GameClip All[] = {GameClip::CountdownTick, GameClip::Start, GameClip::MusicLoop, GameClip::Explosion,
+                                   GameClip::Pickup,        GameClip::Click, GameClip::Boost};
 
 /// The clip's name ("countdown-tick", "start", "music", ...).
 const char* Name(GameClip clip);

@@ -94,8 +94,11 @@ ParticleSettings Celebration() {
     s.drag = 0.8f;
     s.startSize = 0.3f;
     s.endSize = 0.25f;
-    s.palette = {{1.0f, 0.2f, 0.2f, 1.0f}, {1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.9f, 0.3f, 1.0f},
-                 {0.2f, 0.5f, 1.0f, 1.0f}, {0.9f, 0.3f, 0.9f, 1.0f}};
+    s.palette = {{1.0f, 0.2f, 0.2f, 1.0f},
+                 {1.0f, 0.85f, 0.1f, 1.0f},
+                 {0.2f, 0.9f, 0.3f, 1.0f},
+                 {0.2f, 0.5f, 1.0f, 1.0f},
+                 {0.9f, 0.3f, 0.9f, 1.0f}};
     s.endColour = {1.0f, 1.0f, 1.0f, 0.0f};
     s.blend = BlendMode::Alpha;
     s.maxParticles = 150;

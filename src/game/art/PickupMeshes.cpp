@@ -20,8 +20,8 @@ MeshData PickupMeshes::GiftBox(float size, const glm::vec4& boxColour, const glm
     for (const float turn : {-0.7f, 0.7f}) {
         const glm::mat4 loop =
             glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, 0.52f * s, 0.0f}), turn, glm::vec3(0, 1, 0));
-        b.SetTransform(loop).AddTorus({0.11f * s * (turn > 0 ? 1.0f : -1.0f), 0.0f, 0.0f}, 0.11f * s, 0.035f * s,
-                                      12, 5);
+        b.SetTransform(loop).AddTorus({0.11f * s * (turn > 0 ? 1.0f : -1.0f), 0.0f, 0.0f}, 0.11f * s, 0.035f * s, 12,
+                                      5);
     }
     return b.Build();
 }

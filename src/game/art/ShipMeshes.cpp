@@ -59,8 +59,8 @@ void AddWingPair(MeshBuilder& b, const std::vector<glm::vec2>& rightWing, float 
 // An upright fin at x, its profile given as (height above y0, z).
 void AddFin(MeshBuilder& b, float x, float y0, const std::vector<glm::vec2>& profile, float thickness) {
     // The prism's x becomes height (+y) after a quarter turn about z.
-    const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), {x, y0, 0.0f}),
-                                        glm::half_pi<float>(), glm::vec3(0, 0, 1));
+    const glm::mat4 place =
+        glm::rotate(glm::translate(glm::mat4(1.0f), {x, y0, 0.0f}), glm::half_pi<float>(), glm::vec3(0, 0, 1));
     b.SetTransform(place).AddPrism(profile, -thickness * 0.5f, thickness * 0.5f);
     b.SetTransform(glm::mat4(1.0f));
 }
@@ -68,13 +68,13 @@ void AddFin(MeshBuilder& b, float x, float y0, const std::vector<glm::vec2>& pro
 MeshData DartShip(const ShipColours& c) {
     MeshBuilder b;
     b.SetColour(c.hull).AddLoft({HullSection(-1.8f, 0.35f, 0.3f), HullSection(-1.0f, 0.45f, 0.38f),
-                                 HullSection(0.6f, 0.38f, 0.32f), HullSection(1.6f, 0.15f, 0.12f),
-                                 NosePoint(2.2f)},
+                                 HullSection(0.6f, 0.38f, 0.32f), HullSection(1.6f, 0.15f, 0.12f), NosePoint(2.2f)},
                                 true, false);
     b.SetColour(c.accent);
     AddWingPair(b, {{0.3f, -1.3f}, {1.6f, -1.6f}, {1.75f, -1.2f}, {0.3f, 0.5f}}, 0.1f, -0.05f);
-    b.SetColour(c.hull).AddBox({1.7f, 0.0f, -1.35f}, {0.12f, 0.3f, 0.6f}).AddBox({-1.7f, 0.0f, -1.35f},
-                                                                                  {0.12f, 0.3f, 0.6f});
+    b.SetColour(c.hull)
+        .AddBox({1.7f, 0.0f, -1.35f}, {0.12f, 0.3f, 0.6f})
+        .AddBox({-1.7f, 0.0f, -1.35f}, {0.12f, 0.3f, 0.6f});
     AddCockpit(b, c, {0.0f, 0.3f, 0.5f}, {0.24f, 0.2f, 0.55f});
     b.SetColour(c.accent);
     AddFin(b, 0.0f, 0.3f, {{0.0f, -1.7f}, {0.65f, -1.8f}, {0.0f, -0.8f}}, 0.08f);
@@ -85,8 +85,7 @@ MeshData DartShip(const ShipColours& c) {
 MeshData DeltaShip(const ShipColours& c) {
     MeshBuilder b;
     b.SetColour(c.hull).AddPrism({{0.0f, 2.0f}, {1.9f, -1.6f}, {-1.9f, -1.6f}}, -0.08f, 0.08f);
-    b.AddLoft({HullSection(-1.6f, 0.35f, 0.25f, 0.1f), HullSection(0.4f, 0.3f, 0.22f, 0.1f),
-               NosePoint(1.6f, 0.05f)},
+    b.AddLoft({HullSection(-1.6f, 0.35f, 0.25f, 0.1f), HullSection(0.4f, 0.3f, 0.22f, 0.1f), NosePoint(1.6f, 0.05f)},
               true, false);
     b.SetColour(c.accent);
     b.AddBox({0.0f, 0.09f, -0.6f}, {3.0f, 0.02f, 0.25f});
@@ -117,9 +116,8 @@ MeshData TwinShip(const ShipColours& c) {
 
 MeshData HammerShip(const ShipColours& c) {
     MeshBuilder b;
-    b.SetColour(c.hull).AddLoft({HullSection(-1.6f, 0.5f, 0.4f), HullSection(-0.4f, 0.6f, 0.45f),
-                                 HullSection(1.0f, 0.4f, 0.3f)},
-                                true, true);
+    b.SetColour(c.hull).AddLoft(
+        {HullSection(-1.6f, 0.5f, 0.4f), HullSection(-0.4f, 0.6f, 0.45f), HullSection(1.0f, 0.4f, 0.3f)}, true, true);
     b.SetColour(c.accent).AddBox({0.0f, 0.0f, 1.3f}, {3.2f, 0.35f, 0.6f});
     for (const float x : {-1.6f, 1.6f}) {
         b.SetColour(c.hull).SetTransform(ForwardAt({x, 0.0f, 0.9f}));
@@ -140,8 +138,8 @@ MeshData RingShip(const ShipColours& c) {
     b.SetColour(c.accent).AddTorus({0.0f, 0.0f, -0.9f}, 1.3f, 0.13f, 20, 6);
     for (int i = 0; i < 4; ++i) {
         const float angle = glm::half_pi<float>() * static_cast<float>(i) + glm::quarter_pi<float>();
-        const glm::mat4 strut = glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -0.9f}), angle,
-                                            glm::vec3(0, 0, 1));
+        const glm::mat4 strut =
+            glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -0.9f}), angle, glm::vec3(0, 0, 1));
         b.SetColour(c.hull).SetTransform(strut).AddBox({0.75f, 0.0f, 0.0f}, {1.1f, 0.08f, 0.3f});
     }
     b.SetTransform(glm::mat4(1.0f));

@@ -7,7 +7,9 @@
 namespace starlane {
 
 namespace {
-std::filesystem::path LevelFile(int level) { return GameScenes::LevelFolder() / ("level" + std::to_string(level) + ".json"); }
+std::filesystem::path LevelFile(int level) {
+    return GameScenes::LevelFolder() / ("level" + std::to_string(level) + ".json");
+}
 }  // namespace
 
 std::filesystem::path GameScenes::LevelFolder() { return std::filesystem::path(STARLANE_ASSETS_DIR) / "levels"; }

@@ -66,12 +66,14 @@ std::optional<LevelData> LevelData::Parse(const std::string& text, const std::st
         const json& path = Field(document, "path", "level");
         if (path.contains("looped")) level.looped = path["looped"].is_boolean() && path["looped"].get<bool>();
         const json& waypoints = Field(path, "waypoints", "path");
-        if (!waypoints.is_array() || waypoints.size() < 2) throw LevelError{"path.waypoints: expected at least 2 waypoints"};
+        if (!waypoints.is_array() || waypoints.size() < 2)
+            throw LevelError{"path.waypoints: expected at least 2 waypoints"};
         for (std::size_t i = 0; i < waypoints.size(); ++i) {
             std::string where = "path.waypoints[" + std::to_string(i) + "]";
             const json& w = waypoints[i];
             if (!w.is_array() || w.size() != 4) throw LevelError{where + ": expected [x, y, z, roll]"};
-            level.waypoints.push_back({Vec3(Number(w[0], where), Number(w[1], where), Number(w[2], where)), Number(w[3], where)});
+            level.waypoints.push_back(
+                {Vec3(Number(w[0], where), Number(w[1], where), Number(w[2], where)), Number(w[3], where)});
         }
         const json& starts = Field(document, "startPositions", "level");
         if (!starts.is_array() || starts.empty()) throw LevelError{"startPositions: expected at least one position"};
@@ -85,14 +87,17 @@ std::optional<LevelData> LevelData::Parse(const std::string& text, const std::st
                 std::string where = "walls[" + std::to_string(i) + "]";
                 const json& tag = Field(walls[i], "tag", where);
                 if (!tag.is_string()) throw LevelError{where + ".tag: expected text"};
-                level.walls.push_back({tag.get<std::string>(), Vector(Field(walls[i], "center", where), where + ".center"),
+                level.walls.push_back({tag.get<std::string>(),
+                                       Vector(Field(walls[i], "center", where), where + ".center"),
                                        PositiveSize(Field(walls[i], "size", where), where + ".size")});
             }
         }
         if (document.contains("gates")) {
             const json& gates = document["gates"];
             auto size = [&gates](const char* kind, Vec3& into) {
-                if (gates.contains(kind)) into = PositiveSize(Field(gates[kind], "size", std::string("gates.") + kind), std::string("gates.") + kind + ".size");
+                if (gates.contains(kind))
+                    into = PositiveSize(Field(gates[kind], "size", std::string("gates.") + kind),
+                                        std::string("gates.") + kind + ".size");
             };
             size("checkpoint", level.checkpointSize);
             size("boost", level.boostSize);

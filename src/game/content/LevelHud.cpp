@@ -74,18 +74,18 @@ LevelHud::RacePage BuildRacePage(World& world, RectTransform& canvas) {
     page.FillParent();
     ui::Text& positionText =
         Label(world, "PositionText", page, {0.0f, 1.0f}, {170.0f, -150.0f}, {300.0f, 150.0f}, "", 110.0f);
-    ui::Image& barBack = Panel(world, "ProgressBack", page, {0.5f, 1.0f}, {130.0f, -150.0f},
-                               {ProgressBarWidth, 34.0f}, BarBackColour, "bar");
-    ui::Image& bar = Panel(world, "ProgressBar", *barBack.GetComponent<RectTransform>(), {0.5f, 0.5f},
-                           {0.0f, 0.0f}, {ProgressBarWidth, 34.0f}, BarFillColour, "bar");
+    ui::Image& barBack = Panel(world, "ProgressBack", page, {0.5f, 1.0f}, {130.0f, -150.0f}, {ProgressBarWidth, 34.0f},
+                               BarBackColour, "bar");
+    ui::Image& bar = Panel(world, "ProgressBar", *barBack.GetComponent<RectTransform>(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                           {ProgressBarWidth, 34.0f}, BarFillColour, "bar");
     bar.MakeFilled(ui::FillMethod::Horizontal);
     RectTransform& barRect = *bar.GetComponent<RectTransform>();
-    ui::Image& leaderMarker = Panel(world, "FirstPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f},
-                                    {46.0f, 46.0f}, LeaderColour, "circle");
-    ui::Image& playerMarker = Panel(world, "PlayerPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f},
-                                    {40.0f, 40.0f}, PlayerColour, "circle");
-    ui::Text& playerMarkerName = Label(world, "PlayerPositionName", barRect, {0.0f, 0.5f}, {0.0f, -50.0f},
-                                       {300.0f, 50.0f}, "", 34.0f);
+    ui::Image& leaderMarker =
+        Panel(world, "FirstPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}, LeaderColour, "circle");
+    ui::Image& playerMarker = Panel(world, "PlayerPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f},
+                                    PlayerColour, "circle");
+    ui::Text& playerMarkerName =
+        Label(world, "PlayerPositionName", barRect, {0.0f, 0.5f}, {0.0f, -50.0f}, {300.0f, 50.0f}, "", 34.0f);
     // The name rides with the player's marker.
     playerMarkerName.GetTransform().SetParent(&playerMarker.GetTransform(), false);
     playerMarkerName.GetComponent<RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -108,14 +108,13 @@ CountdownUI& BuildCountdown(World& world, RectTransform& racePage) {
         number.GetGameObject().SetActive(false);
         countdown.countDownNumbers[i] = &number.GetGameObject();
     }
-    ui::Image& panel =
-        Panel(world, "OpponentImage", rect, {0.5f, 0.5f}, {0.0f, 150.0f}, {720.0f, 760.0f}, PanelColour);
+    ui::Image& panel = Panel(world, "OpponentImage", rect, {0.5f, 0.5f}, {0.0f, 150.0f}, {720.0f, 760.0f}, PanelColour);
     RectTransform& panelRect = *panel.GetComponent<RectTransform>();
     countdown.opponentImage = &panel.GetGameObject();
-    countdown.opponentsTitle = &Label(world, "OpponentsTitle", panelRect, {0.5f, 1.0f}, {0.0f, -80.0f},
-                                      {640.0f, 100.0f}, "Opponents", 64.0f);
-    countdown.opponentsText = &Label(world, "OpponentsText", panelRect, {0.5f, 0.5f}, {0.0f, -50.0f},
-                                     {640.0f, 560.0f}, "", 54.0f, ui::TextAnchor::UpperCenter);
+    countdown.opponentsTitle =
+        &Label(world, "OpponentsTitle", panelRect, {0.5f, 1.0f}, {0.0f, -80.0f}, {640.0f, 100.0f}, "Opponents", 64.0f);
+    countdown.opponentsText = &Label(world, "OpponentsText", panelRect, {0.5f, 0.5f}, {0.0f, -50.0f}, {640.0f, 560.0f},
+                                     "", 54.0f, ui::TextAnchor::UpperCenter);
     panel.GetGameObject().SetActive(false);
     return countdown;
 }
@@ -140,15 +139,14 @@ ui::Joystick& BuildJoystick(World& world, RectTransform& canvas) {
 LevelHud::ResultsPage BuildResultsPage(World& world, RectTransform& canvas) {
     RectTransform& page = RectTransform::Create(world, "ResultsPage", &canvas);
     page.FillParent();
-    ui::Image& panel =
-        Panel(world, "ResultsPanel", page, {0.5f, 0.5f}, {0.0f, 100.0f}, {820.0f, 1020.0f}, PanelColour);
+    ui::Image& panel = Panel(world, "ResultsPanel", page, {0.5f, 0.5f}, {0.0f, 100.0f}, {820.0f, 1020.0f}, PanelColour);
     RectTransform& panelRect = *panel.GetComponent<RectTransform>();
     Label(world, "ResultsTitle", panelRect, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f}, "Results", 80.0f);
     std::vector<Ref<ui::Text>> rows;
     for (int i = 0; i < ResultRows; ++i) {
-        ui::Image& rowImage = Panel(world, "Row" + std::to_string(i + 1), panelRect, {0.5f, 1.0f},
-                                    {0.0f, -230.0f - 125.0f * static_cast<float>(i)}, {720.0f, 105.0f},
-                                    Color::White(), "button");
+        ui::Image& rowImage =
+            Panel(world, "Row" + std::to_string(i + 1), panelRect, {0.5f, 1.0f},
+                  {0.0f, -230.0f - 125.0f * static_cast<float>(i)}, {720.0f, 105.0f}, Color::White(), "button");
         RectTransform& rowRect = *rowImage.GetComponent<RectTransform>();
         ui::Text& place = Label(world, "Place", rowRect, {0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 90.0f},
                                 RaceManager::PlaceToString(i + 1), 48.0f);
@@ -158,8 +156,8 @@ LevelHud::ResultsPage BuildResultsPage(World& world, RectTransform& canvas) {
         name.SetColor(Color::FromBytes(20, 24, 48));
         rows.emplace_back(&name);
     }
-    Label(world, "ResultsHint", page, {0.5f, 0.0f}, {0.0f, 260.0f}, {900.0f, 90.0f},
-          "Tap or press a key to race again", 44.0f);
+    Label(world, "ResultsHint", page, {0.5f, 0.0f}, {0.0f, 260.0f}, {900.0f, 90.0f}, "Tap or press a key to race again",
+          44.0f);
     return {page, std::move(rows)};
 }
 

@@ -103,7 +103,8 @@ GameObject& MakePlayerTemplate(World& world) {
     player.feverMode = &fever;
     player.diamondPickup = &Effect(world, "DiamondPickup", ship.GetTransform(), ParticlePresets::Pickup());
     player.misilKill = &Effect(world, "MisilKill", ship.GetTransform(), ParticlePresets::Explosion());
-    player.coolParticles.emplace_back(&Effect(world, "Celebration", ship.GetTransform(), ParticlePresets::Celebration()));
+    player.coolParticles.emplace_back(
+        &Effect(world, "Celebration", ship.GetTransform(), ParticlePresets::Celebration()));
     ship.SetActive(false);
     return ship;
 }

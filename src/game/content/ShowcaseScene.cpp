@@ -41,14 +41,18 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
 
     // Track: a floor, two see-through side walls, gates, boost gates and the finish arch.
     const MeshHandle slab = Upload(MeshBuilder::Box(glm::vec3(1.0f)));
-    items.push_back({slab, Material::LitColour({0.12f, 0.14f, 0.22f, 1.0f}), {0.0f, FloorY - 0.5f, length * 0.5f},
+    items.push_back({slab,
+                     Material::LitColour({0.12f, 0.14f, 0.22f, 1.0f}),
+                     {0.0f, FloorY - 0.5f, length * 0.5f},
                      {TrackHalfWidth * 2.0f, 1.0f, length + 200.0f}});
     for (const float side : {-1.0f, 1.0f}) {
-        items.push_back({slab, Material::Glass({0.3f, 0.5f, 1.0f, 0.25f}),
+        items.push_back({slab,
+                         Material::Glass({0.3f, 0.5f, 1.0f, 0.25f}),
                          {side * (TrackHalfWidth + 0.5f), FloorY + WallHeight * 0.5f, length * 0.5f},
                          {1.0f, WallHeight, length + 200.0f}});
         for (int light = 0; static_cast<float>(light) * 100.0f < length; ++light) {
-            items.push_back({slab, Material::Glow({0.3f, 0.8f, 1.0f, 1.0f}, 1.2f),
+            items.push_back({slab,
+                             Material::Glow({0.3f, 0.8f, 1.0f, 1.0f}, 1.2f),
                              {side * TrackHalfWidth, FloorY + 0.3f, static_cast<float>(light) * 100.0f},
                              {0.6f, 0.6f, 40.0f}});
         }
@@ -58,8 +62,12 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
     for (int g = 0; g < settings.gates; ++g) {
         const float z = length * (static_cast<float>(g) + 0.5f) / static_cast<float>(settings.gates);
         const bool boost = g % 4 == 2;
-        items.push_back({boost ? boostGate : gate, Material::LitColour(glm::vec4(1.0f)), {0.0f, 0.0f, z},
-                         glm::vec3(1.0f), boost ? 30.0f : 0.0f, 0.0f});
+        items.push_back({boost ? boostGate : gate,
+                         Material::LitColour(glm::vec4(1.0f)),
+                         {0.0f, 0.0f, z},
+                         glm::vec3(1.0f),
+                         boost ? 30.0f : 0.0f,
+                         0.0f});
     }
     const MeshHandle arch = Upload(TrackMeshes::FinishArch(TrackHalfWidth * 2.0f, WallHeight - 10.0f));
     items.push_back({arch, Material::LitColour(glm::vec4(1.0f)), {0.0f, FloorY, length - 50.0f}, glm::vec3(1.0f)});
@@ -73,7 +81,8 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
     for (int i = 0; i < settings.pickups; ++i) {
         const int row = i / perRow;
         const float z = 60.0f + (length - 200.0f) * static_cast<float>(row) / static_cast<float>(std::max(rows, 1));
-        const float x = (static_cast<float>(i % perRow) - 1.5f) * 6.0f + std::sin(static_cast<float>(row) * 0.4f) * 8.0f;
+        const float x =
+            (static_cast<float>(i % perRow) - 1.5f) * 6.0f + std::sin(static_cast<float>(row) * 0.4f) * 8.0f;
         const glm::vec3 position{x, std::cos(static_cast<float>(row) * 0.3f) * 3.0f, z};
         if (row % 7 == 3) {
             items.push_back({gift, Material::LitColour(glm::vec4(1.0f)), position, glm::vec3(1.0f), 60.0f,
@@ -91,8 +100,8 @@ ShowcaseScene::ShowcaseScene(Renderer& owner, const ShowcaseSettings& showcaseSe
     for (std::uint32_t r = 0; r < 4; ++r) rocks.push_back(Upload(RockMeshes::Rock(settings.seed * 31u + r, 1.0f)));
     for (int o = 0; o < settings.obstacles; ++o) {
         const float size = random.Range(2.0f, 5.0f);
-        const glm::vec3 position{random.Range(-TrackHalfWidth + 5.0f, TrackHalfWidth - 5.0f), random.Range(-8.0f, 10.0f),
-                                 random.Range(120.0f, length - 100.0f)};
+        const glm::vec3 position{random.Range(-TrackHalfWidth + 5.0f, TrackHalfWidth - 5.0f),
+                                 random.Range(-8.0f, 10.0f), random.Range(120.0f, length - 100.0f)};
         items.push_back({rocks[static_cast<std::size_t>(o) % rocks.size()], Material::LitColour(glm::vec4(1.0f)),
                          position, glm::vec3(size), random.Range(-20.0f, 20.0f), random.Range(0.0f, 360.0f)});
     }

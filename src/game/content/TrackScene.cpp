@@ -85,7 +85,8 @@ void BuildObstacles(World& world, Transform& parent, const LevelData& level) {
         }
         GameObject& rock = world.CreateObject("Rock", &parent);
         rock.GetTransform().SetLocalPosition(obstacle.position);
-        rock.AddComponent<MeshRenderer>(ShareMesh(RockMeshes::Rock(seed, obstacle.size)), Material::LitColour(RockColour));
+        rock.AddComponent<MeshRenderer>(ShareMesh(RockMeshes::Rock(seed, obstacle.size)),
+                                        Material::LitColour(RockColour));
         rock.AddComponent<SphereCollider>(obstacle.size);
         rock.AddComponent<Destructible>().destroyedVersion = &broken;
         ++seed;

@@ -19,9 +19,8 @@ std::vector<Ref<SpaceAgent>> TrainingTrack::Build(World& world, const LevelData&
     std::vector<Ref<SpaceAgent>> ships;
     // The builder stays registered in the world after this call: it owns what it uses.
     auto scene = std::make_shared<TrackScene>();
-    world.Scenes().Register(SceneIndex::OfLevel(1), level.name, [scene, level](World& w) {
-        *scene = TrackScene::Build(w, level);
-    });
+    world.Scenes().Register(SceneIndex::OfLevel(1), level.name,
+                            [scene, level](World& w) { *scene = TrackScene::Build(w, level); });
     world.LoadScene(SceneIndex::OfLevel(1));
     world.Frame();  // the track builds its gates
     if (!scene->area) return ships;

@@ -13,7 +13,8 @@ GameManager* GameManager::Instance(World& world) { return world.Instance<GameMan
 void GameManager::Awake() {
     if (!GetWorld().ClaimInstance(*this)) return;
     if (player) player->LoadPlayer();
-    if (!GetWorld().Prefs().HasKey(RaceManager::LastPositionKey)) GetWorld().Prefs().SetInt(RaceManager::LastPositionKey, -1);
+    if (!GetWorld().Prefs().HasKey(RaceManager::LastPositionKey))
+        GetWorld().Prefs().SetInt(RaceManager::LastPositionKey, -1);
 }
 
 void GameManager::OnEnable() {

@@ -11,16 +11,14 @@ namespace starlane {
 
 void Player::SavePlayer() {
     World& world = GetWorld();
-    if (world.DataFolder().empty())
-        return;
+    if (world.DataFolder().empty()) return;
     SaveSystem(world.DataFolder(), world.GetLog()).SavePlayer(*this);
 }
 
 void Player::LoadPlayer() {
     World& world = GetWorld();
     std::optional<PlayerData> data;
-    if (!world.DataFolder().empty())
-        data = SaveSystem(world.DataFolder(), world.GetLog()).LoadPlayer();
+    if (!world.DataFolder().empty()) data = SaveSystem(world.DataFolder(), world.GetLog()).LoadPlayer();
     // The record's list becomes the profile's list; without a record, the fresh values.
     static_cast<PlayerData&>(*this) = data ? std::move(*data) : PlayerData();
     if (std::find(unlockedNaves->begin(), unlockedNaves->end(), currentNave) == unlockedNaves->end())
@@ -29,8 +27,7 @@ void Player::LoadPlayer() {
 
 void Player::ChangePlayerName(const std::string& newName) {
     playerName = newName;
-    if (!settings)
-        settings = ProfileSettings::Load(ProfileSettings::DefaultFile(), GetWorld().GetLog());
+    if (!settings) settings = ProfileSettings::Load(ProfileSettings::DefaultFile(), GetWorld().GetLog());
     if (settings->IsSpecialName(newName)) {
         if (coinCollect) {
             coinCollect(settings->specialNameDiamonds);

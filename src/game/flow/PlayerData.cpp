@@ -4,8 +4,7 @@
 
 namespace starlane {
 
-PlayerData::PlayerData() : unlockedNaves(std::make_shared<std::vector<std::string>>(1, "nave0")) {
-}
+PlayerData::PlayerData() : unlockedNaves(std::make_shared<std::vector<std::string>>(1, "nave0")) {}
 
 bool operator==(const PlayerData& a, const PlayerData& b) {
     for (const ProfileMember& member : ProfileMembers) {
@@ -14,8 +13,7 @@ bool operator==(const PlayerData& a, const PlayerData& b) {
                                        [&](ProfileMember::NullableTextField field) { return a.*field == b.*field; },
                                        [&](ProfileMember::TextField field) { return a.*field == b.*field; },
                                        [&](ProfileMember::ShipListField field) { return *(a.*field) == *(b.*field); });
-        if (!same)
-            return false;
+        if (!same) return false;
     }
     return true;
 }

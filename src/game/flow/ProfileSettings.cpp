@@ -29,8 +29,7 @@ ProfileSettings ProfileSettings::Load(const std::filesystem::path& file, Log& lo
     if (name != document.end() && name->is_string()) {
         settings.specialName = name->get<std::string>();
     } else {
-        log.Warning("profile settings: " + file.string() +
-                    " has no text \"specialName\"; the special name is off");
+        log.Warning("profile settings: " + file.string() + " has no text \"specialName\"; the special name is off");
     }
     auto diamonds = document.find("specialNameDiamonds");
     if (diamonds != document.end()) {

@@ -28,20 +28,26 @@ constexpr NrbfBinaryType PrimitiveMember = NrbfBinaryType::Primitive;
 // The class record's member types, from the kind of each profile member.
 Member MemberType(const ProfileMember& member) {
     return member.Visit(
-        [&](ProfileMember::Int32Field) { return Member{member.name, PrimitiveMember, NrbfPrimitiveType::Int32}; },
-        [&](ProfileMember::BoolField) { return Member{member.name, PrimitiveMember, NrbfPrimitiveType::Boolean}; },
-        [&](ProfileMember::NullableTextField) { return Member{member.name, NrbfBinaryType::String}; },
-        [&](ProfileMember::TextField) { return Member{member.name, NrbfBinaryType::String}; },
+        [&](ProfileMember::Int32Field) {
+            return Member{member.name, PrimitiveMember, NrbfPrimitiveType::Int32};
+        },
+        [&](ProfileMember::BoolField) {
+            return Member{member.name, PrimitiveMember, NrbfPrimitiveType::Boolean};
+        },
+        [&](ProfileMember::NullableTextField) {
+            return Member{member.name, NrbfBinaryType::String};
+        },
+        [&](ProfileMember::TextField) {
+            return Member{member.name, NrbfBinaryType::String};
+        },
         [&](ProfileMember::ShipListField) {
-            return Member{member.name, NrbfBinaryType::SystemClass, NrbfPrimitiveType::None,
-                          SaveSystem::ListClassName};
+            return Member{member.name, NrbfBinaryType::SystemClass, NrbfPrimitiveType::None, SaveSystem::ListClassName};
         });
 }
 
 const std::array<Member, std::size(ProfileMembers)> ProfileMemberTypes = [] {
     std::array<Member, std::size(ProfileMembers)> types;
-    for (std::size_t i = 0; i < types.size(); ++i)
-        types[i] = MemberType(ProfileMembers[i]);
+    for (std::size_t i = 0; i < types.size(); ++i) types[i] = MemberType(ProfileMembers[i]);
     return types;
 }();
 
@@ -63,14 +69,11 @@ const Member ListMembers[] = {
 
 // Capacity of the ship array as a growing list has it: 0, then 4, 8, 16, ...
 std::int32_t ListCapacity(std::size_t size) {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(size)));
 }
 
-std::string At(std::size_t offset, const std::string& text) {
-    return "byte " + std::to_string(offset) + ": " + text;
-}
+std::string At(std::size_t offset, const std::string& text) { return "byte " + std::to_string(offset) + ": " + text; }
 
 // Reads the members of a `PlayerData` class object by name; the first fault ends it.
 class ProfileExtractor {
@@ -81,14 +84,13 @@ public:
         PlayerData data;
         for (const ProfileMember& member : ProfileMembers) {
             const std::string name(member.name);
-            const bool read = member.Visit(
-                [&](ProfileMember::Int32Field field) { return Int32(name, data.*field); },
-                [&](ProfileMember::BoolField field) { return Bool(name, data.*field); },
-                [&](ProfileMember::NullableTextField field) { return NullableString(name, data.*field); },
-                [&](ProfileMember::TextField field) { return String(name, data.*field); },
-                [&](ProfileMember::ShipListField field) { return ShipList(name, data.*field); });
-            if (!read)
-                return std::nullopt;
+            const bool read =
+                member.Visit([&](ProfileMember::Int32Field field) { return Int32(name, data.*field); },
+                             [&](ProfileMember::BoolField field) { return Bool(name, data.*field); },
+                             [&](ProfileMember::NullableTextField field) { return NullableString(name, data.*field); },
+                             [&](ProfileMember::TextField field) { return String(name, data.*field); },
+                             [&](ProfileMember::ShipListField field) { return ShipList(name, data.*field); });
+            if (!read) return std::nullopt;
         }
         return data;
     }
@@ -101,8 +103,7 @@ private:
 
     const NrbfValue* Find(const std::string& name) {
         const NrbfValue* value = root.Member(name);
-        if (value == nullptr)
-            error = At(root.offset, "PlayerData has no member '" + name + "'");
+        if (value == nullptr) error = At(root.offset, "PlayerData has no member '" + name + "'");
         return value;
     }
 
@@ -113,48 +114,40 @@ private:
 
     bool Int32(const std::string& name, std::int32_t& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr)
-            return false;
+        if (value == nullptr) return false;
         std::optional<std::int32_t> number = value->AsInt32();
-        if (!number)
-            return Wrong(*value, name, "an Int32");
+        if (!number) return Wrong(*value, name, "an Int32");
         out = *number;
         return true;
     }
 
     bool Bool(const std::string& name, bool& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr)
-            return false;
+        if (value == nullptr) return false;
         std::optional<bool> flag = value->AsBool();
-        if (!flag)
-            return Wrong(*value, name, "a Boolean");
+        if (!flag) return Wrong(*value, name, "a Boolean");
         out = *flag;
         return true;
     }
 
     bool NullableString(const std::string& name, std::optional<std::string>& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr)
-            return false;
+        if (value == nullptr) return false;
         if (value->IsNull()) {
             out.reset();
             return true;
         }
         const std::string* text = value->AsString();
-        if (text == nullptr)
-            return Wrong(*value, name, "a string or null");
+        if (text == nullptr) return Wrong(*value, name, "a string or null");
         out = *text;
         return true;
     }
 
     bool String(const std::string& name, std::string& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr)
-            return false;
+        if (value == nullptr) return false;
         const std::string* text = value->AsString();
-        if (text == nullptr)
-            return Wrong(*value, name, "a string");
+        if (text == nullptr) return Wrong(*value, name, "a string");
         out = *text;
         return true;
     }
@@ -162,11 +155,9 @@ private:
     // The list object: `_items` (an array whose first `_size` elements are the ids) and `_size`.
     bool ShipList(const std::string& name, std::shared_ptr<std::vector<std::string>>& out) {
         const NrbfValue* value = Find(name);
-        if (value == nullptr)
-            return false;
+        if (value == nullptr) return false;
         const NrbfObject* list = value->AsObject();
-        if (list == nullptr || !list->IsClass())
-            return Wrong(*value, name, "a list object");
+        if (list == nullptr || !list->IsClass()) return Wrong(*value, name, "a list object");
         const NrbfValue* items = list->Member("_items");
         const NrbfValue* size = list->Member("_size");
         if (items == nullptr || size == nullptr) {
@@ -174,8 +165,7 @@ private:
             return false;
         }
         const NrbfObject* array = items->AsObject();
-        if (array == nullptr || !array->IsArray())
-            return Wrong(*items, "_items", "an array");
+        if (array == nullptr || !array->IsArray()) return Wrong(*items, "_items", "an array");
         std::optional<std::int32_t> count = size->AsInt32();
         if (!count || *count < 0 || static_cast<std::size_t>(*count) > array->elements.size()) {
             error = At(size->Offset(), "the ship list's _size is not a count within its array of " +
@@ -201,8 +191,7 @@ private:
 }  // namespace
 
 SaveSystem::SaveSystem(std::filesystem::path dataFolder, Log& gameLog)
-    : folder(std::move(dataFolder)), savePath(folder / SaveFileName), log(gameLog) {
-}
+    : folder(std::move(dataFolder)), savePath(folder / SaveFileName), log(gameLog) {}
 
 std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryName) {
     NrbfWriter writer;
@@ -226,24 +215,24 @@ std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryN
     std::int32_t listId = 0;
     const std::vector<std::string>* shipList = nullptr;
     for (const ProfileMember& member : ProfileMembers) {
-        member.Visit([&](ProfileMember::Int32Field field) { writer.Int32(data.*field); },
-                     [&](ProfileMember::BoolField field) { writer.Boolean(data.*field); },
-                     [&](ProfileMember::NullableTextField field) {
-                         if (data.*field) {
-                             writeString(*(data.*field));
-                         } else {
-                             writer.ObjectNull();
-                         }
-                     },
-                     [&](ProfileMember::TextField field) { writeString(data.*field); },
-                     [&](ProfileMember::ShipListField field) {
-                         assert(data.*field &&
-                                "PlayerData's ship list must hold a list; construct PlayerData() for one");
-                         // The list object follows the root's values; here only its id.
-                         listId = nextId++;
-                         shipList = (data.*field).get();
-                         writer.MemberReference(listId);
-                     });
+        member.Visit(
+            [&](ProfileMember::Int32Field field) { writer.Int32(data.*field); },
+            [&](ProfileMember::BoolField field) { writer.Boolean(data.*field); },
+            [&](ProfileMember::NullableTextField field) {
+                if (data.*field) {
+                    writeString(*(data.*field));
+                } else {
+                    writer.ObjectNull();
+                }
+            },
+            [&](ProfileMember::TextField field) { writeString(data.*field); },
+            [&](ProfileMember::ShipListField field) {
+                assert(data.*field && "PlayerData's ship list must hold a list; construct PlayerData() for one");
+                // The list object follows the root's values; here only its id.
+                listId = nextId++;
+                shipList = (data.*field).get();
+                writer.MemberReference(listId);
+            });
     }
     const std::vector<std::string>& ships = *shipList;
     const std::int32_t arrayId = nextId++;
@@ -256,10 +245,8 @@ std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryN
 
     const std::int32_t capacity = ListCapacity(ships.size());
     writer.ArraySingleString(arrayId, capacity);
-    for (const std::string& ship : ships)
-        writeString(ship);
-    if (capacity > size)
-        writer.NullRun(capacity - size);
+    for (const std::string& ship : ships) writeString(ship);
+    if (capacity > size) writer.NullRun(capacity - size);
     writer.MessageEnd();
     return writer.TakeBytes();
 }
@@ -267,8 +254,7 @@ std::string SaveSystem::Encode(const PlayerData& data, std::string_view libraryN
 SaveSystem::Decoded SaveSystem::Decode(std::span<const std::uint8_t> bytes) {
     NrbfError error;
     std::optional<NrbfMessage> message = NrbfReader::Read(bytes, error);
-    if (!message)
-        return {DecodeStatus::Damaged, std::nullopt, error.Describe()};
+    if (!message) return {DecodeStatus::Damaged, std::nullopt, error.Describe()};
     const NrbfObject* root = message->Root();
     if (!root->IsClass() || root->className != "PlayerData") {
         std::string what = root->IsClass() ? "an object of class " + root->className
@@ -277,14 +263,11 @@ SaveSystem::Decoded SaveSystem::Decode(std::span<const std::uint8_t> bytes) {
     }
     ProfileExtractor extractor(*root);
     std::optional<PlayerData> data = extractor.Extract();
-    if (!data)
-        return {DecodeStatus::Damaged, std::nullopt, extractor.Error()};
+    if (!data) return {DecodeStatus::Damaged, std::nullopt, extractor.Error()};
     return {DecodeStatus::Profile, std::move(data), {}};
 }
 
-bool SaveSystem::SavePlayer(const Player& player) {
-    return Save(player);
-}
+bool SaveSystem::SavePlayer(const Player& player) { return Save(player); }
 
 bool SaveSystem::Save(const PlayerData& data) {
     if (std::string error = DataFolder::Ensure(folder); !error.empty()) {
@@ -301,8 +284,7 @@ bool SaveSystem::Save(const PlayerData& data) {
 SaveSystem::Decoded SaveSystem::DecodeFile(const std::filesystem::path& path) const {
     std::string error;
     std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(path, &error);
-    if (!bytes)
-        return {DecodeStatus::Damaged, std::nullopt, error};
+    if (!bytes) return {DecodeStatus::Damaged, std::nullopt, error};
     return Decode(*bytes);
 }
 
@@ -326,15 +308,13 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
         case DecodeStatus::Profile:
             return std::move(decoded.data);
         case DecodeStatus::NotAProfile:
-            log.Warning(savePath.string() + " holds no profile (" + decoded.error +
-                        "); using a fresh profile");
+            log.Warning(savePath.string() + " holds no profile (" + decoded.error + "); using a fresh profile");
             return std::nullopt;
         case DecodeStatus::Damaged:
             break;
     }
     KeepAside(savePath, decoded.error);
-    if (std::optional<PlayerData> backup = LoadFromBackup())
-        return backup;
+    if (std::optional<PlayerData> backup = LoadFromBackup()) return backup;
     log.Error("no good save file or backup; starting from a fresh profile");
     return WriteFreshAndReload();
 }
@@ -342,8 +322,7 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
 std::optional<PlayerData> SaveSystem::LoadFromBackup() {
     const std::filesystem::path backupPath = AtomicFile::BackupPath(savePath);
     std::error_code ignored;
-    if (!std::filesystem::exists(backupPath, ignored))
-        return std::nullopt;
+    if (!std::filesystem::exists(backupPath, ignored)) return std::nullopt;
     std::string readError;
     std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(backupPath, &readError);
     Decoded decoded = bytes ? Decode(*bytes) : Decoded{DecodeStatus::Damaged, std::nullopt, readError};
@@ -361,8 +340,7 @@ std::optional<PlayerData> SaveSystem::LoadFromBackup() {
 }
 
 std::optional<PlayerData> SaveSystem::WriteFreshAndReload() {
-    if (!Save(PlayerData()))
-        return PlayerData();
+    if (!Save(PlayerData())) return PlayerData();
     Decoded decoded = DecodeFile(savePath);
     if (decoded.status != DecodeStatus::Profile) {
         log.Error("the fresh save file does not read back: " + decoded.error);

@@ -29,8 +29,7 @@ public:
     /// Name of the save file in the data folder.
     static constexpr std::string_view SaveFileName = "save.dat";
     /// Library name written into new files (any name is accepted on reading).
-    static constexpr std::string_view LibraryName =
-        "Starlane, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view LibraryName = "Starlane, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     /// Class name of the ship list.
     static constexpr std::string_view ListClassName =
         "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "

@@ -48,7 +48,8 @@ void RaceManager::Start() {
         positionText->GetTransform().SetLocalScale(Vec3(1.0f));
     }
     if (progressBar) progressBar->GetGameObject().SetActive(false);
-    noOfAgents = SpaceArea && SpaceArea->spawnPointParent ? SpaceArea->spawnPointParent->GetTransform().ChildCount() - 1 : 0;
+    noOfAgents =
+        SpaceArea && SpaceArea->spawnPointParent ? SpaceArea->spawnPointParent->GetTransform().ChildCount() - 1 : 0;
     normalA.clear();
     if (!spaceAgents.empty()) normalA = spaceAgents.front().inner;
     if (coronaFirstPosition) GetWorld().Destroy(*coronaFirstPosition);
@@ -80,7 +81,8 @@ void RaceManager::SetAgentStartPosition() {
     allPositions = startPositions;
 
     agentNames = std::make_shared<std::vector<std::string>>();
-    if (CSVnames* names = CSVnames::Instance(world)) agentNames = names->namesList ? names->namesList : names->generateNamesList();
+    if (CSVnames* names = CSVnames::Instance(world))
+        agentNames = names->namesList ? names->namesList : names->generateNamesList();
 
     InstantiateHelper(false);
     for (int i = 0; i < noOfAgents; ++i) InstantiateHelper(true);
@@ -95,7 +97,8 @@ void RaceManager::SetAgentStartPosition() {
     if (gates > 0) zPosFinish = SpaceArea->racePath->waypoints[static_cast<std::size_t>(gates - 1)].position.z;
 
     if (progressBar) {
-        if (ui::RectTransform* rect = progressBar->GetComponent<ui::RectTransform>()) progressWidth = rect->GetRect().width;
+        if (ui::RectTransform* rect = progressBar->GetComponent<ui::RectTransform>())
+            progressWidth = rect->GetRect().width;
     }
     rectFirstImage = firstPositionImage ? firstPositionImage->GetComponent<ui::RectTransform>() : nullptr;
     rectPlayerImage = playerPositionImage ? playerPositionImage->GetComponent<ui::RectTransform>() : nullptr;
@@ -136,7 +139,8 @@ void RaceManager::InstantiateHelper(bool agent) {
     if (agent) {
         ship.SetTag(Tags::Agent);
         const std::vector<Ref<GameObject>>& models = shopManager.allUnlockablePrefabs;
-        if (!models.empty()) flyer->meshObject = models[static_cast<std::size_t>(random.Range(0, static_cast<int>(models.size())))];
+        if (!models.empty())
+            flyer->meshObject = models[static_cast<std::size_t>(random.Range(0, static_cast<int>(models.size())))];
         if (agentNames->empty()) {
             // The pool ran dry in a long session: start it over rather than fly nameless.
             if (CSVnames* names = CSVnames::Instance(world)) agentNames = names->generateNamesList();
@@ -195,10 +199,17 @@ std::string RaceManager::PlaceToString(int place) {
     const char* suffix = "th";
     if (place != 11 && place != 12 && place != 13) {
         switch (place % 10) {
-            case 1: suffix = "st"; break;
-            case 2: suffix = "nd"; break;
-            case 3: suffix = "rd"; break;
-            default: break;
+            case 1:
+                suffix = "st";
+                break;
+            case 2:
+                suffix = "nd";
+                break;
+            case 3:
+                suffix = "rd";
+                break;
+            default:
+                break;
         }
     }
     return std::to_string(place) + suffix;
@@ -239,7 +250,8 @@ void RaceManager::StartRaceFunc() {
     if (attributes) {
         attributes->agentName = ProfileName(player);
         if (attributes->playerName) {
-            if (ui::Text* label = attributes->playerName->GetComponent<ui::Text>()) label->SetText(attributes->agentName);
+            if (ui::Text* label = attributes->playerName->GetComponent<ui::Text>())
+                label->SetText(attributes->agentName);
         }
     }
     if (mainCameraFollow) mainCameraFollow->GetGameObject().SetActive(true);
@@ -306,13 +318,15 @@ void RaceManager::Update() {
         }
     }
     CalculateProgress();
-    if (frame % CatchUpFrames == 0 && spacePlayer && !spacePlayer->boost && StatusOf(*spacePlayer).place == 1) CatchUp();
+    if (frame % CatchUpFrames == 0 && spacePlayer && !spacePlayer->boost && StatusOf(*spacePlayer).place == 1)
+        CatchUp();
 }
 
 void RaceManager::SortStandings() {
     std::stable_sort(sortedSpaceAgents.begin(), sortedSpaceAgents.end(),
                      [this](const Ref<SpaceAgent>& a, const Ref<SpaceAgent>& b) { return PlaceComparer(*a, *b) < 0; });
-    for (std::size_t i = 0; i < sortedSpaceAgents.size(); ++i) StatusOf(*sortedSpaceAgents[i]).place = static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < sortedSpaceAgents.size(); ++i)
+        StatusOf(*sortedSpaceAgents[i]).place = static_cast<int>(i) + 1;
 }
 
 void RaceManager::CatchUp() {
@@ -337,7 +351,8 @@ void RaceManager::CalculateProgress() {
     if (!sortedSpaceAgents.empty() && sortedSpaceAgents.front()) {
         SpaceAgent& leader = *sortedSpaceAgents.front();
         const float lead = std::fabs(static_cast<float>(leader.zPosition) - z0) / span;
-        if (rectFirstImage) rectFirstImage->SetAnchoredPosition(Vec2(std::min(progressWidth, progressWidth * lead), 0.0f));
+        if (rectFirstImage)
+            rectFirstImage->SetAnchoredPosition(Vec2(std::min(progressWidth, progressWidth * lead), 0.0f));
         if (coronaFirstPosition) {
             coronaFirstPosition->GetTransform().SetParent(&leader.GetTransform(), true);
             coronaFirstPosition->GetTransform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
@@ -398,7 +413,8 @@ void RaceManager::FinishAnimation(SpaceAgent& agent) {
     }
     OnLevelWin(world).Raise();
     const int place = RaceStatuses.count(&agent) ? StatusOf(agent).place : 0;
-    world.GetSystem<Analytics>().ProgressionEvent(ProgressionStatus::Complete, std::to_string(RacesPlayed(player)), place);
+    world.GetSystem<Analytics>().ProgressionEvent(ProgressionStatus::Complete, std::to_string(RacesPlayed(player)),
+                                                  place);
     if (progressBar) {
         progressBar->SetFillAmount(1.0f);
         progressBar->GetGameObject().SetActive(false);

@@ -118,7 +118,8 @@ bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, Race
         return false;
     }
     SpaceAgent& opponent = *built->opponentTemplate->GetComponent<SpaceAgent>();
-    if (!built->opponentTemplate->GetComponent<BehaviourParameters>()->GetPolicy()) opponent.heuristicSteering = FollowSteering::Steer;
+    if (!built->opponentTemplate->GetComponent<BehaviourParameters>()->GetPolicy())
+        opponent.heuristicSteering = FollowSteering::Steer;
 
     run.race = built->race.Get();
     run.started = world.GetTime().Seconds();

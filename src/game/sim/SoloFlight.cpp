@@ -37,9 +37,8 @@ bool SetUpFlight(World& world, const LevelData& level, Pilot pilot, const std::f
                  int shipCount, Flight& flight, std::string& error) {
     // The builder stays registered in the world after this call: it owns what it uses.
     auto scene = std::make_shared<TrackScene>();
-    world.Scenes().Register(SceneIndex::OfLevel(1), level.name, [scene, level](World& w) {
-        *scene = TrackScene::Build(w, level);
-    });
+    world.Scenes().Register(SceneIndex::OfLevel(1), level.name,
+                            [scene, level](World& w) { *scene = TrackScene::Build(w, level); });
     world.LoadScene(SceneIndex::OfLevel(1));
     world.Frame();  // the track builds its gates
     SpaceArea& area = *scene->area;

@@ -103,7 +103,8 @@ TEST(Academy, WhoDecidesFollowsTheBehaviourTypeAndPolicies) {
         EXPECT_EQ(agents[i]->LastActions()[0], cases[i].expected) << cases[i].what;
     }
     EXPECT_EQ(world.GetSystem<Academy>().LastStepBatches(), 2) << "one batch per distinct policy";
-    EXPECT_TRUE(world.GetLog().Contains(LogLevel::Error, "'policy only without one' is policy-only but has no usable policy"));
+    EXPECT_TRUE(
+        world.GetLog().Contains(LogLevel::Error, "'policy only without one' is policy-only but has no usable policy"));
 }
 
 TEST(Academy, ObservationCountsThatDoNotMatchArePaddedAndReportedOnce) {

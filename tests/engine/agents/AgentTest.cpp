@@ -11,8 +11,8 @@
 namespace starlane {
 namespace {
 
-using test::JournalAgent;
 using test::Joined;
+using test::JournalAgent;
 using test::MakeJournalAgent;
 using test::QuietWorld;
 

@@ -42,11 +42,8 @@ TEST(DecisionRequester, DecidesEveryPeriodAndRepeatsWhenAsked) {
         std::string expected;
     };
     const Case cases[] = {
-        {1, true, "DDDDDDD"},
-        {3, true, "DRRDRRD"},
-        {3, false, "D--D--D"},
-        {5, true, "DRRRRDR"},
-        {0, true, "DDDDDDD"},  // below 1 counts as 1
+        {1, true, "DDDDDDD"}, {3, true, "DRRDRRD"}, {3, false, "D--D--D"},
+        {5, true, "DRRRRDR"}, {0, true, "DDDDDDD"},  // below 1 counts as 1
     };
     for (const Case& c : cases) {
         World world(QuietWorld());

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/agents/PolicyFile.h"
 #include "PointArena.h"
+#include "engine/agents/PolicyFile.h"
 
 namespace starlane {
 namespace {
@@ -130,7 +130,8 @@ TEST(EvolutionTrainer, RefusesABrokenCheckpointAndKeepsItsState) {
     EXPECT_NE(wider.LoadCheckpoint(checkpoint).find("another layout"), std::string::npos);
 
     EvolutionTrainer target(PointLayout(), QuickSettings(), MakePointArena());
-    const std::vector<float> before(target.CurrentPolicy().Parameters().begin(), target.CurrentPolicy().Parameters().end());
+    const std::vector<float> before(target.CurrentPolicy().Parameters().begin(),
+                                    target.CurrentPolicy().Parameters().end());
     for (const std::size_t keep : {std::size_t{4}, std::size_t{40}, size / 2, size - 1}) {
         std::filesystem::resize_file(checkpoint, keep);
         const std::string error = target.LoadCheckpoint(checkpoint);

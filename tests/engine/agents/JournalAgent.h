@@ -62,9 +62,8 @@ inline WorldSettings QuietWorld() {
 
 // An object with BehaviourParameters (given sizes) and a JournalAgent; a DecisionRequester of
 // `period` when period > 0.
-inline JournalAgent& MakeJournalAgent(World& world, std::vector<std::string>* journal, int period,
-                                      int observations = 0, std::vector<int> branches = {3},
-                                      const std::string& name = "agent") {
+inline JournalAgent& MakeJournalAgent(World& world, std::vector<std::string>* journal, int period, int observations = 0,
+                                      std::vector<int> branches = {3}, const std::string& name = "agent") {
     GameObject& object = world.CreateObject(name);
     object.SetActive(false);  // the agent initialises once everything is in place
     BehaviourParameters& parameters = object.AddComponent<BehaviourParameters>();

@@ -13,9 +13,9 @@ TEST(ObservationStats, MergedPartsEqualOneSequentialPass) {
     AgentRandom random(21);
     std::vector<std::vector<float>> samples(300, std::vector<float>(3));
     for (auto& sample : samples) {
-        sample[0] = random.Normal() * 100.0f + 40.0f;  // offsets of hundreds of units
+        sample[0] = random.Normal() * 100.0f + 40.0f;         // offsets of hundreds of units
         sample[1] = random.Uniform01() < 0.2f ? 1.0f : 0.0f;  // a ray flag
-        sample[2] = 7.0f;  // constant
+        sample[2] = 7.0f;                                     // constant
     }
     ObservationStats whole(3);
     for (const auto& sample : samples) whole.Add(sample);

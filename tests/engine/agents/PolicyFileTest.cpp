@@ -74,7 +74,10 @@ TEST(PolicyFile, RefusesFilesThatDoNotFitOrAreMalformed) {
          "observation size 54 does not match the agent's 55"},
         {"one branch", [] { return PolicyFile::Serialise(RandomPolicy(55, {3}, 3)); },
          "branch count 1 does not match the agent's 2"},
-        {"wider branch", [] { return PolicyFile::Serialise(RandomPolicy(55, {3, 4}, 3)); },
+        {"wider branch",
+         [] {
+             return PolicyFile::Serialise(RandomPolicy(55, {3, 4}, 3));
+         },
          "branch 1 has 4 choices, the agent's has 3"},
         {"empty file", [] { return std::vector<std::byte>{}; }, "not a policy file"},
         {"other magic", [] { return Edited([](auto& b) { b[0] = std::byte{'X'}; }); }, "not a policy file"},
@@ -86,7 +89,13 @@ TEST(PolicyFile, RefusesFilesThatDoNotFitOrAreMalformed) {
         {"absurd width", [] { return Edited([](auto& b) { PutU32(b, 20, 0xffffffffu); }); },
          "layer 0 width 4294967295 is outside 1..4096"},
         // Legal counts that would need ~64 MiB of weights: refused from the file size, before allocating.
-        {"huge but legal layers", [] { return Edited([](auto& b) { PutU32(b, 12, 4096); PutU32(b, 20, 4096); }); },
+        {"huge but legal layers",
+         [] {
+             return Edited([](auto& b) {
+                 PutU32(b, 12, 4096);
+                 PutU32(b, 20, 4096);
+             });
+         },
          "cut short: "},
         {"absurd layer count", [] { return Edited([](auto& b) { PutU32(b, 16, 1000000); }); },
          "layer count 1000000 is outside 1..16"},
@@ -97,7 +106,8 @@ TEST(PolicyFile, RefusesFilesThatDoNotFitOrAreMalformed) {
         {"squashed output", [] { return Edited([](auto& b) { PutU32(b, 32, 1); }); }, "it must be linear"},
         {"branches and output disagree", [] { return Edited([](auto& b) { PutU32(b, 44, 2); }); },
          "output layer width 6 differs from the branch sizes' sum 5"},
-        {"not a number", [] {
+        {"not a number",
+         [] {
              return Edited([](auto& b) {
                  const float nan = std::numeric_limits<float>::quiet_NaN();
                  std::memcpy(&b[b.size() - 4], &nan, 4);

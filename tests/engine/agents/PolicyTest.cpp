@@ -22,11 +22,11 @@ Policy HandMadePolicy() {
     layout.branchSizes = {3, 2};
     Policy policy(layout);
     const std::vector<float> parameters{
-        1, -1, 0, 2,       // layer 0 weights, input-major
-        0, 0.5f,           // layer 0 biases
-        1, 0, 0, 1, 0,     // layer 1 weights from h0
-        0, 1, 0, -1, 0,    // layer 1 weights from h1
-        0, 0, 0.25f, 0, 0  // layer 1 biases
+        1, -1,   0,     2,      // layer 0 weights, input-major
+        0, 0.5f,                // layer 0 biases
+        1, 0,    0,     1,  0,  // layer 1 weights from h0
+        0, 1,    0,     -1, 0,  // layer 1 weights from h1
+        0, 0,    0.25f, 0,  0   // layer 1 biases
     };
     std::copy(parameters.begin(), parameters.end(), policy.Parameters().begin());
     return policy;
@@ -182,7 +182,11 @@ TEST(PolicyLayout, ProblemNamesWhatIsInvalid) {
         {"no layers", [](PolicyLayout& l) { l.layers.clear(); }, "layer count 0 is outside 1..16"},
         {"empty layer", [](PolicyLayout& l) { l.layers[0].outputCount = 0; }, "layer 0 width 0 is outside 1..4096"},
         {"no branches", [](PolicyLayout& l) { l.branchSizes.clear(); }, "branch count 0 is outside 1..16"},
-        {"empty branch", [](PolicyLayout& l) { l.branchSizes = {3, 0, 3}; }, "branch 1 size 0 is outside 1..256"},
+        {"empty branch",
+         [](PolicyLayout& l) {
+             l.branchSizes = {3, 0, 3};
+         },
+         "branch 1 size 0 is outside 1..256"},
         {"output too wide", [](PolicyLayout& l) { l.layers[1].outputCount = 7; },
          "output layer width 7 differs from the branch sizes' sum 6"},
         {"output squashed", [](PolicyLayout& l) { l.layers[1].activation = Activation::Tanh; },

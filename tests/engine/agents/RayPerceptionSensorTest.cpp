@@ -15,7 +15,8 @@ constexpr float Length = 250.0f;
 
 // A sensor on a body at the origin facing +z, and at most one box in the scene.
 struct SensorWorld {
-    explicit SensorWorld(std::optional<std::string> tag, Vec3 boxCentre = Vec3(0, 0, 126)) : world(testing::QuietSettings()) {
+    explicit SensorWorld(std::optional<std::string> tag, Vec3 boxCentre = Vec3(0, 0, 126))
+        : world(testing::QuietSettings()) {
         GameObject& agent = world.CreateObject("agent");
         agent.AddComponent<BoxCollider>(Vec3(2, 1, 3));  // its own body: never seen
         agent.AddComponent<Rigidbody>().SetUseGravity(false);
@@ -47,7 +48,8 @@ TEST(RayPerceptionSensor, SlotsForAMissEachDetectableTagAndAnother) {
         SensorWorld scene(c.tag);
         std::vector<float> reading = scene.Read({90});
         ASSERT_EQ(reading.size(), 4u);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(reading[i], c.reading[i], 1e-3f) << c.tag.value_or("nothing") << " slot " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(reading[i], c.reading[i], 1e-3f) << c.tag.value_or("nothing") << " slot " << i;
     }
 }
 

@@ -127,7 +127,9 @@ TEST(SceneArena, TrainerSolvesTheLineArenaAndTheReloadedModelDecidesAlike) {
     const Evaluation solved = Evaluate(trained, 77, EvaluationSteps);
     // The best policy arrives in at most 16 steps, so 400 steps give each point 25 arrivals or more.
     // An untrained policy leans one way: it reaches the targets on that side only.
-    const auto failed = [](const Evaluation& e) { return std::count_if(e.rewards.begin(), e.rewards.end(), [](float r) { return r < 1.0f; }); };
+    const auto failed = [](const Evaluation& e) {
+        return std::count_if(e.rewards.begin(), e.rewards.end(), [](float r) { return r < 1.0f; });
+    };
     EXPECT_GE(failed(before), 3);
     EXPECT_LT(before.arrivals, PointsPerArena * 10);
     EXPECT_EQ(failed(solved), 0);

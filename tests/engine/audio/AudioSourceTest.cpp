@@ -86,9 +86,7 @@ struct MixCase {
     float expected;
 };
 
-void PrintTo(const MixCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const MixCase& c, std::ostream* out) { *out << c.name; }
 
 class AudioMixing : public AudioFixture, public ::testing::WithParamInterface<MixCase> {};
 
@@ -101,18 +99,17 @@ TEST_P(AudioMixing, SumsSourcesTimesVolumesAndClamps) {
     audio.SetVolume(GetParam().listenerVolume);
     std::vector<float> out(64, 9.0f);
     audio.Mix(out.data(), static_cast<int>(out.size()));
-    for (float sample : out)
-        EXPECT_FLOAT_EQ(sample, GetParam().expected);
+    for (float sample : out) EXPECT_FLOAT_EQ(sample, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AudioMixing,
-    ::testing::Values(MixCase{"Silence", {}, 1.0f, 0.0f}, MixCase{"One", {1.0f}, 1.0f, 0.5f},
-                      MixCase{"Volumes", {0.5f}, 0.5f, 0.125f}, MixCase{"Sum", {1.0f, 0.5f}, 1.0f, 0.75f},
-                      MixCase{"Clamped", {1.0f, 1.0f, 1.0f}, 1.0f, 1.0f},
-                      MixCase{"Muted", {1.0f, 1.0f}, 0.0f, 0.0f},
-                      MixCase{"VolumeKeptInRange", {7.0f}, 1.0f, 0.5f}),
-    [](const ::testing::TestParamInfo<MixCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AudioMixing,
+                         ::testing::Values(MixCase{"Silence", {}, 1.0f, 0.0f}, MixCase{"One", {1.0f}, 1.0f, 0.5f},
+                                           MixCase{"Volumes", {0.5f}, 0.5f, 0.125f},
+                                           MixCase{"Sum", {1.0f, 0.5f}, 1.0f, 0.75f},
+                                           MixCase{"Clamped", {1.0f, 1.0f, 1.0f}, 1.0f, 1.0f},
+                                           MixCase{"Muted", {1.0f, 1.0f}, 0.0f, 0.0f},
+                                           MixCase{"VolumeKeptInRange", {7.0f}, 1.0f, 0.5f}),
+                         [](const ::testing::TestParamInfo<MixCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AudioFixture, DisablingStopsAndPlayOnAwakeStartsOnEnable) {
     GameObject& object = world.CreateObject("Speaker");
@@ -128,8 +125,7 @@ TEST_F(AudioFixture, DisablingStopsAndPlayOnAwakeStartsOnEnable) {
     EXPECT_FALSE(source.IsPlaying());
     std::vector<float> out(16);
     audio.Mix(out.data(), 16);
-    for (float sample : out)
-        EXPECT_EQ(sample, 0.0f) << "a disabled source is not mixed";
+    for (float sample : out) EXPECT_EQ(sample, 0.0f) << "a disabled source is not mixed";
 }
 
 TEST_F(AudioFixture, ClipAtAnotherRateKeepsItsLength) {

@@ -51,9 +51,8 @@ TEST(AudioSystem, DeviceKeepsTheLatencyQueuedAndSourcesAdvanceWithIt) {
         World world(testing::QuietWorldSettings());
         AudioSystem& audio = world.GetSystem<AudioSystem>();
         ASSERT_TRUE(audio.OpenDevice()) << "SDL's dummy sound driver is missing";
-        AudioSource& source =
-            world.CreateObject("Speaker").AddComponent<AudioSource>(ClipSynth(AudioSystem::OutputSampleRate)
-                                                                        .Clip("click", std::vector<float>(1764, 0.1f)));
+        AudioSource& source = world.CreateObject("Speaker").AddComponent<AudioSource>(
+            ClipSynth(AudioSystem::OutputSampleRate).Clip("click", std::vector<float>(1764, 0.1f)));
         source.Play();
         world.Frame();
         const auto latencyFrames =

@@ -46,7 +46,8 @@ TEST(EulerOrder, AppliesZThenXThenY) {
     EXPECT_NEAR(glm::length(Math::Euler(0, 90, 0) * Vec3(0, 0, 1) - Vec3(1, 0, 0)), 0.0f, 1e-5f) << "+y turns +z to +x";
     EXPECT_NEAR(glm::length(Math::Euler(90, 0, 0) * Vec3(0, 0, 1) - Vec3(0, -1, 0)), 0.0f, 1e-5f) << "+x pitches down";
     Quat combined = Math::Euler(30, 40, 50);
-    Quat byHand = Math::AngleAxis(40, Vec3(0, 1, 0)) * Math::AngleAxis(30, Vec3(1, 0, 0)) * Math::AngleAxis(50, Vec3(0, 0, 1));
+    Quat byHand =
+        Math::AngleAxis(40, Vec3(0, 1, 0)) * Math::AngleAxis(30, Vec3(1, 0, 0)) * Math::AngleAxis(50, Vec3(0, 0, 1));
     EXPECT_NEAR(std::fabs(glm::dot(combined, byHand)), 1.0f, 1e-6f);
 }
 
@@ -54,7 +55,8 @@ TEST(MoveTowardsAndLerp, NeverOvershootAndClamp) {
     struct Case {
         float current, target, step, expected;
     };
-    for (Case c : {Case{0, 10, 3, 3}, Case{0, 10, 30, 10}, Case{10, 0, 4, 6}, Case{5, 5, 1, 5}, Case{-1, -2, 0.5f, -1.5f}}) {
+    for (Case c :
+         {Case{0, 10, 3, 3}, Case{0, 10, 30, 10}, Case{10, 0, 4, 6}, Case{5, 5, 1, 5}, Case{-1, -2, 0.5f, -1.5f}}) {
         EXPECT_FLOAT_EQ(Math::MoveTowards(c.current, c.target, c.step), c.expected);
     }
     EXPECT_EQ(Math::MoveTowards(Vec3(0), Vec3(0, 0, 10), 20.0f), Vec3(0, 0, 10));

@@ -25,7 +25,8 @@ TEST(StaticEvent, RaisesInOrderAndSurvivesChangesDuringARaise) {
         event.Unsubscribe(third);
     });
     event.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"})) << "a handler added during a raise waits for the next";
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}))
+        << "a handler added during a raise waits for the next";
     calls.clear();
     event.Unsubscribe(late);
     event.Raise();

@@ -22,8 +22,7 @@ TEST(Application, FocusChangesReachComponentsOncePerChange) {
     World world(testing::QuietWorldSettings());
     world.CreateObject("Listener").AddComponent<FocusLog>(&heard);
     Input& input = world.GetSystem<Input>();
-    for (bool focused : {false, false, true, true, false})
-        input.Inject(InputEvent::FocusEvent(focused));
+    for (bool focused : {false, false, true, true, false}) input.Inject(InputEvent::FocusEvent(focused));
     world.Frame();
     EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
     EXPECT_FALSE(world.GetSystem<Application>().IsFocused());

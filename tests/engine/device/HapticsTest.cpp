@@ -11,8 +11,7 @@ namespace {
 
 std::vector<HapticKind> Kinds(const Haptics& haptics) {
     std::vector<HapticKind> kinds;
-    for (const HapticRecord& record : haptics.History())
-        kinds.push_back(record.kind);
+    for (const HapticRecord& record : haptics.History()) kinds.push_back(record.kind);
     return kinds;
 }
 
@@ -47,8 +46,7 @@ TEST(Haptics, SwitchSilencesPulsesButNotThePlainVibration) {
 TEST(Haptics, HistoryIsBounded) {
     World world(testing::QuietWorldSettings());
     Haptics& haptics = world.GetSystem<Haptics>();
-    for (std::size_t i = 0; i < Haptics::HistoryLimit + 10; ++i)
-        haptics.Selection();
+    for (std::size_t i = 0; i < Haptics::HistoryLimit + 10; ++i) haptics.Selection();
     haptics.Success();
     EXPECT_EQ(haptics.History().size(), Haptics::HistoryLimit);
     EXPECT_EQ(haptics.History().back().kind, HapticKind::Success);

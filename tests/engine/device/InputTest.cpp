@@ -28,8 +28,7 @@ struct Seen {
 
 std::vector<Seen> Snapshot(const Input& input) {
     std::vector<Seen> seen;
-    for (const Touch& touch : input.Touches())
-        seen.push_back({touch.fingerId, touch.phase, touch.position});
+    for (const Touch& touch : input.Touches()) seen.push_back({touch.fingerId, touch.phase, touch.position});
     return seen;
 }
 
@@ -42,8 +41,7 @@ TEST(InputTouches, PhasesFromAScriptedStream) {
     using P = TouchPhase;
     const std::vector<ScriptFrame> script = {
         {{InputEvent::FingerDown(100, {10, 10})}, {{0, P::Began, {10, 10}}}},
-        {{InputEvent::FingerMove(100, {15, 10}), InputEvent::FingerMove(100, {20, 10})},
-         {{0, P::Moved, {20, 10}}}},
+        {{InputEvent::FingerMove(100, {15, 10}), InputEvent::FingerMove(100, {20, 10})}, {{0, P::Moved, {20, 10}}}},
         {{}, {{0, P::Stationary, {20, 10}}}},
         {{InputEvent::FingerMove(100, {20, 10}), InputEvent::FingerDown(200, {50, 50})},
          {{0, P::Stationary, {20, 10}}, {1, P::Began, {50, 50}}}},
@@ -64,8 +62,7 @@ TEST(InputTouches, PhasesFromAScriptedStream) {
     World world(QuietWorldSettings());
     Input& input = world.GetSystem<Input>();
     for (std::size_t frame = 0; frame < script.size(); ++frame) {
-        for (const InputEvent& event : script[frame].events)
-            input.Inject(event);
+        for (const InputEvent& event : script[frame].events) input.Inject(event);
         world.Frame();
         EXPECT_EQ(Snapshot(input), script[frame].expected) << "frame " << frame;
     }
@@ -201,9 +198,7 @@ SDL_Event Plain(Uint32 type) {
     return e;
 }
 
-void PrintTo(const SdlCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const SdlCase& c, std::ostream* out) { *out << c.name; }
 
 class SdlTranslation : public ::testing::TestWithParam<SdlCase> {};
 
@@ -211,8 +206,7 @@ class SdlTranslation : public ::testing::TestWithParam<SdlCase> {};
 TEST_P(SdlTranslation, MapsToTheGamesEvent) {
     const std::optional<InputEvent> got = TranslateSdlEvent(GetParam().event, Vec2(540, 960), 2.0f);
     ASSERT_EQ(got.has_value(), GetParam().expected.has_value());
-    if (!got)
-        return;
+    if (!got) return;
     const InputEvent& want = *GetParam().expected;
     EXPECT_EQ(got->type, want.type);
     EXPECT_EQ(got->source, want.source);
@@ -226,24 +220,21 @@ TEST_P(SdlTranslation, MapsToTheGamesEvent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdlTranslation,
     ::testing::Values(
-        SdlCase{"MouseInPointsFromTheTop", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20),
-                InputEvent::MouseDown({20, 920})},
+        SdlCase{"MouseInPointsFromTheTop", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), InputEvent::MouseDown({20, 920})},
         SdlCase{"MouseUp", MouseButton(SDL_MOUSEBUTTONUP, 0, 0), InputEvent::MouseUp({0, 960})},
         SdlCase{"RightButtonIgnored", MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), std::nullopt},
         SdlCase{"MouseMadeFromATouchIgnored",
                 MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), std::nullopt},
         SdlCase{"TouchFractionsFromTheTop", Finger(SDL_FINGERDOWN, 0.25f, 0.75f, 3),
                 InputEvent::FingerDown(3, {135, 240})},
-        SdlCase{"TouchMotion", Finger(SDL_FINGERMOTION, 1.0f, 0.0f, 3),
-                InputEvent::FingerMove(3, {540, 960})},
+        SdlCase{"TouchMotion", Finger(SDL_FINGERMOTION, 1.0f, 0.0f, 3), InputEvent::FingerMove(3, {540, 960})},
         SdlCase{"BackKeyIsEscape", Key(SDL_KEYDOWN, SDLK_AC_BACK), InputEvent::KeyDownEvent(KeyCode::Escape)},
         SdlCase{"LetterKeyUp", Key(SDL_KEYUP, SDLK_w), InputEvent::KeyUpEvent(KeyCode::W)},
         SdlCase{"KeyRepeatDropped", Key(SDL_KEYDOWN, SDLK_LEFT, 1), std::nullopt},
         SdlCase{"UnusedKeyDropped", Key(SDL_KEYDOWN, SDLK_F5), std::nullopt},
         SdlCase{"FocusLost", Window(SDL_WINDOWEVENT_FOCUS_LOST), InputEvent::FocusEvent(false)},
         SdlCase{"FocusGained", Window(SDL_WINDOWEVENT_FOCUS_GAINED), InputEvent::FocusEvent(true)},
-        SdlCase{"ResizeInPixels", Window(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 500),
-                InputEvent::ResizeEvent(600, 1000)},
+        SdlCase{"ResizeInPixels", Window(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 500), InputEvent::ResizeEvent(600, 1000)},
         SdlCase{"Quit", Plain(SDL_QUIT), InputEvent::QuitEvent()},
         SdlCase{"BackgroundLosesFocus", Plain(SDL_APP_WILLENTERBACKGROUND), InputEvent::FocusEvent(false)}),
     [](const ::testing::TestParamInfo<SdlCase>& p) { return std::string(p.param.name); });

@@ -39,9 +39,7 @@ struct SchemeCase {
     bool allowed;
 };
 
-void PrintTo(const SchemeCase& c, std::ostream* out) {
-    *out << "\"" << c.url << "\"";
-}
+void PrintTo(const SchemeCase& c, std::ostream* out) { *out << "\"" << c.url << "\""; }
 
 class LinkSchemes : public LinkOpenerFixture, public ::testing::WithParamInterface<SchemeCase> {};
 
@@ -56,12 +54,12 @@ TEST_P(LinkSchemes, OnlyWebAndMailLinksAreOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinkSchemes,
-    ::testing::Values(SchemeCase{"https://play.example/store?id=1", true},
-                      SchemeCase{"http://example.org", true}, SchemeCase{"HTTPS://EXAMPLE.ORG", true},
-                      SchemeCase{"mailto:pilot@example.org", true}, SchemeCase{"file:///etc/passwd", false},
-                      SchemeCase{"javascript:alert(1)", false}, SchemeCase{"fb://page/123", false},
-                      SchemeCase{"/usr/bin/xterm", false}, SchemeCase{" https://example.org", false},
-                      SchemeCase{"https:/example.org", false}, SchemeCase{"", false}));
+    ::testing::Values(SchemeCase{"https://play.example/store?id=1", true}, SchemeCase{"http://example.org", true},
+                      SchemeCase{"HTTPS://EXAMPLE.ORG", true}, SchemeCase{"mailto:pilot@example.org", true},
+                      SchemeCase{"file:///etc/passwd", false}, SchemeCase{"javascript:alert(1)", false},
+                      SchemeCase{"fb://page/123", false}, SchemeCase{"/usr/bin/xterm", false},
+                      SchemeCase{" https://example.org", false}, SchemeCase{"https:/example.org", false},
+                      SchemeCase{"", false}));
 
 TEST_F(LinkOpenerFixture, OpenerFailureIsReportedNotSuccess) {
     links.SetOpener([](const std::string&) { return false; });

@@ -77,35 +77,34 @@ TEST_P(ClosestPoint, FollowsPlacementScaleAndCentre) {
     ExpectNear(hit->point, c.expected, 5e-3f, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ClosestPoint,
-    ::testing::Values(ClosestCase{"BoxFace", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(5, 0, 0), Vec3(1, 0, 0)},
-                      ClosestCase{"BoxCorner", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(5, 5, 5), Vec3(1, 2, 3)},
-                      ClosestCase{"BoxInside", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(0.5f, 1, 2), Vec3(0.5f, 1, 2)},
-                      // Turned 90 degrees about y, the box's 6-unit side lies along x.
-                      ClosestCase{"BoxTurned", ShapeKind::Box, Vec3(0), Vec3(0, 90, 0), Vec3(1), Vec3(0),
-                                  Vec3(10, 0, 0), Vec3(3, 0, 0)},
-                      ClosestCase{"BoxScaledWithCentre", ShapeKind::Box, Vec3(10, 0, 0), Vec3(0),
-                                  Vec3(2, 1, 1), Vec3(1, 0, 0), Vec3(20, 0, 0), Vec3(14, 0, 0)},
-                      ClosestCase{"SphereLargestScale", ShapeKind::Sphere, Vec3(0, 5, 0), Vec3(0),
-                                  Vec3(1, 3, 2), Vec3(0), Vec3(0, 5, 10), Vec3(0, 5, 3)},
-                      ClosestCase{"SphereInside", ShapeKind::Sphere, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(0.2f, 0, 0), Vec3(0.2f, 0, 0)},
-                      // Height 6 with radius 1: the core runs from y = -2 to 2.
-                      ClosestCase{"CapsuleSide", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(5, 1, 0), Vec3(1, 1, 0)},
-                      ClosestCase{"CapsuleCap", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(0, 10, 0), Vec3(0, 3, 0)},
-                      ClosestCase{"CapsuleAlongX", ShapeKind::CapsuleX, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(10, 0, 0), Vec3(3, 0, 0)},
-                      ClosestCase{"MeshAbove", ShapeKind::Mesh, Vec3(0, 2, 0), Vec3(0), Vec3(1), Vec3(0),
-                                  Vec3(0.5f, 7, 0.5f), Vec3(0.5f, 2, 0.5f)},
-                      ClosestCase{"MeshScaledEdge", ShapeKind::Mesh, Vec3(0), Vec3(0), Vec3(3, 1, 3), Vec3(0),
-                                  Vec3(10, 1, 0), Vec3(3, 0, 0)}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, ClosestPoint,
+                         ::testing::Values(ClosestCase{"BoxFace", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                                       Vec3(5, 0, 0), Vec3(1, 0, 0)},
+                                           ClosestCase{"BoxCorner", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                                       Vec3(5, 5, 5), Vec3(1, 2, 3)},
+                                           ClosestCase{"BoxInside", ShapeKind::Box, Vec3(0), Vec3(0), Vec3(1), Vec3(0),
+                                                       Vec3(0.5f, 1, 2), Vec3(0.5f, 1, 2)},
+                                           // Turned 90 degrees about y, the box's 6-unit side lies along x.
+                                           ClosestCase{"BoxTurned", ShapeKind::Box, Vec3(0), Vec3(0, 90, 0), Vec3(1),
+                                                       Vec3(0), Vec3(10, 0, 0), Vec3(3, 0, 0)},
+                                           ClosestCase{"BoxScaledWithCentre", ShapeKind::Box, Vec3(10, 0, 0), Vec3(0),
+                                                       Vec3(2, 1, 1), Vec3(1, 0, 0), Vec3(20, 0, 0), Vec3(14, 0, 0)},
+                                           ClosestCase{"SphereLargestScale", ShapeKind::Sphere, Vec3(0, 5, 0), Vec3(0),
+                                                       Vec3(1, 3, 2), Vec3(0), Vec3(0, 5, 10), Vec3(0, 5, 3)},
+                                           ClosestCase{"SphereInside", ShapeKind::Sphere, Vec3(0), Vec3(0), Vec3(1),
+                                                       Vec3(0), Vec3(0.2f, 0, 0), Vec3(0.2f, 0, 0)},
+                                           // Height 6 with radius 1: the core runs from y = -2 to 2.
+                                           ClosestCase{"CapsuleSide", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1),
+                                                       Vec3(0), Vec3(5, 1, 0), Vec3(1, 1, 0)},
+                                           ClosestCase{"CapsuleCap", ShapeKind::CapsuleY, Vec3(0), Vec3(0), Vec3(1),
+                                                       Vec3(0), Vec3(0, 10, 0), Vec3(0, 3, 0)},
+                                           ClosestCase{"CapsuleAlongX", ShapeKind::CapsuleX, Vec3(0), Vec3(0), Vec3(1),
+                                                       Vec3(0), Vec3(10, 0, 0), Vec3(3, 0, 0)},
+                                           ClosestCase{"MeshAbove", ShapeKind::Mesh, Vec3(0, 2, 0), Vec3(0), Vec3(1),
+                                                       Vec3(0), Vec3(0.5f, 7, 0.5f), Vec3(0.5f, 2, 0.5f)},
+                                           ClosestCase{"MeshScaledEdge", ShapeKind::Mesh, Vec3(0), Vec3(0),
+                                                       Vec3(3, 1, 3), Vec3(0), Vec3(10, 1, 0), Vec3(3, 0, 0)}),
+                         CaseName());
 
 // ---- Static colliders -------------------------------------------------------------------------
 

@@ -71,8 +71,7 @@ TEST_P(TriggerPassage, EnterOnceThenStayAtEveryStepThenExitOnce) {
         for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
             EXPECT_EQ(lines[i], side + ".TriggerStay " + other) << i;
         }
-        for (std::size_t i = 1; i < steps.size(); ++i)
-            EXPECT_EQ(steps[i], steps[i - 1] + 1) << "every step, " << side;
+        for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i], steps[i - 1] + 1) << "every step, " << side;
         // Overlap while the ship's centre is within 1.5 of the gate's: 3 units at 0.2 per step.
         EXPECT_NEAR(static_cast<double>(steps.back() - steps.front()), 15.0, 1.0) << side;
     }
@@ -84,14 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassage,
 
 // ---- Switching off ----------------------------------------------------------------------------
 
-enum class SwitchOff {
-    DisableCollider,
-    DeactivateObject,
-    DeactivateParent,
-    RemoveComponent,
-    OwnHandler,
-    OtherHandler
-};
+enum class SwitchOff { DisableCollider, DeactivateObject, DeactivateParent, RemoveComponent, OwnHandler, OtherHandler };
 
 // Switches its own collider off at its third stay, or the other side's.
 class Switcher : public Component {
@@ -169,31 +161,27 @@ TEST_P(SwitchedOff, OtherSideGetsExitAtOnceAndNothingMoreHappens) {
     std::vector<std::string> stayingLines = Of(journal, stayingName);
     ASSERT_FALSE(stayingLines.empty());
     EXPECT_EQ(stayingLines.back(), stayingName + ".TriggerExit " + goingName);
-    EXPECT_EQ(std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerExit " + goingName),
-              1);
+    EXPECT_EQ(std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerExit " + goingName), 1);
     EXPECT_EQ(StepOf(journal.back()), offAt) << "the exit comes at once, in the step it was switched off";
     EXPECT_EQ(std::count(goingLines.begin(), goingLines.end(), goingName + ".TriggerExit " + stayingName), 0)
         << "the side that was switched off gets no exit";
-    EXPECT_EQ(std::count(goingLines.begin(), goingLines.end(), goingName + ".TriggerEnter " + stayingName),
-              1);
-    EXPECT_EQ(
-        std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerEnter " + goingName), 1);
+    EXPECT_EQ(std::count(goingLines.begin(), goingLines.end(), goingName + ".TriggerEnter " + stayingName), 1);
+    EXPECT_EQ(std::count(stayingLines.begin(), stayingLines.end(), stayingName + ".TriggerEnter " + goingName), 1);
     EXPECT_GE(stayingLines.size(), 4u) << "enter, stays, exit";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SwitchedOff,
-    ::testing::Values(SwitchCase{"ShipColliderDisabled", SwitchOff::DisableCollider, true},
-                      SwitchCase{"GateColliderDisabled", SwitchOff::DisableCollider, false},
-                      SwitchCase{"ShipDeactivated", SwitchOff::DeactivateObject, true},
-                      SwitchCase{"GateDeactivated", SwitchOff::DeactivateObject, false},
-                      SwitchCase{"ShipParentDeactivated", SwitchOff::DeactivateParent, true},
-                      SwitchCase{"GateColliderRemoved", SwitchOff::RemoveComponent, false},
-                      SwitchCase{"ShipOffInItsOwnHandler", SwitchOff::OwnHandler, true},
-                      SwitchCase{"GateOffInItsOwnHandler", SwitchOff::OwnHandler, false},
-                      SwitchCase{"ShipOffInTheGatesHandler", SwitchOff::OtherHandler, true},
-                      SwitchCase{"GateOffInTheShipsHandler", SwitchOff::OtherHandler, false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, SwitchedOff,
+                         ::testing::Values(SwitchCase{"ShipColliderDisabled", SwitchOff::DisableCollider, true},
+                                           SwitchCase{"GateColliderDisabled", SwitchOff::DisableCollider, false},
+                                           SwitchCase{"ShipDeactivated", SwitchOff::DeactivateObject, true},
+                                           SwitchCase{"GateDeactivated", SwitchOff::DeactivateObject, false},
+                                           SwitchCase{"ShipParentDeactivated", SwitchOff::DeactivateParent, true},
+                                           SwitchCase{"GateColliderRemoved", SwitchOff::RemoveComponent, false},
+                                           SwitchCase{"ShipOffInItsOwnHandler", SwitchOff::OwnHandler, true},
+                                           SwitchCase{"GateOffInItsOwnHandler", SwitchOff::OwnHandler, false},
+                                           SwitchCase{"ShipOffInTheGatesHandler", SwitchOff::OtherHandler, true},
+                                           SwitchCase{"GateOffInTheShipsHandler", SwitchOff::OtherHandler, false}),
+                         CaseName());
 
 TEST(Contacts, SwitchedBackOnEntersAgain) {
     std::vector<std::string> journal;
@@ -209,10 +197,9 @@ TEST(Contacts, SwitchedBackOnEntersAgain) {
     t.Steps(2);
     trigger.SetEnabled(true);
     t.Steps(2);
-    EXPECT_EQ(
-        Of(journal, "ship"),
-        (std::vector<std::string>{"ship.TriggerEnter gate", "ship.TriggerStay gate", "ship.TriggerExit gate",
-                                  "ship.TriggerEnter gate", "ship.TriggerStay gate"}));
+    EXPECT_EQ(Of(journal, "ship"),
+              (std::vector<std::string>{"ship.TriggerEnter gate", "ship.TriggerStay gate", "ship.TriggerExit gate",
+                                        "ship.TriggerEnter gate", "ship.TriggerStay gate"}));
 }
 
 // ---- Destruction ------------------------------------------------------------------------------
@@ -267,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Destroyed,
                          ::testing::Values(DestroyCase{"EndedByTheRemoval", 0.001, false},
                                            DestroyCase{"EndedAtTheNextStep", Time::FixedStepSeconds, false},
                                            DestroyCase{"ParentEndedByTheRemoval", 0.001, true},
-                                           DestroyCase{"ParentEndedAtTheNextStep", Time::FixedStepSeconds,
-                                                       true}),
+                                           DestroyCase{"ParentEndedAtTheNextStep", Time::FixedStepSeconds, true}),
                          CaseName());
 
 // ---- What a collision tells -------------------------------------------------------------------
@@ -372,16 +358,16 @@ TEST_P(WhoTouches, ARigidBodyOnOneSideIsNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WhoTouches,
-    ::testing::Values(
-        PairCase{"StaticStatic", Side::Static, false, Side::Static, false, ""},
-        PairCase{"StaticTriggerStatic", Side::Static, true, Side::Static, false, ""},
-        PairCase{"StaticTriggerKinematic", Side::Static, true, Side::Kinematic, false, "TriggerEnter"},
-        PairCase{"StaticKinematicSolid", Side::Static, false, Side::Kinematic, false, ""},
-        PairCase{"KinematicKinematicSolid", Side::Kinematic, false, Side::Kinematic, false, ""},
-        PairCase{"KinematicTriggerKinematic", Side::Kinematic, true, Side::Kinematic, false, "TriggerEnter"},
-        PairCase{"StaticDynamic", Side::Static, false, Side::Dynamic, false, "CollisionEnter"},
-        PairCase{"KinematicDynamic", Side::Kinematic, false, Side::Dynamic, false, "CollisionEnter"},
-        PairCase{"TriggerTriggerDynamic", Side::Static, true, Side::Dynamic, true, "TriggerEnter"}),
+    ::testing::Values(PairCase{"StaticStatic", Side::Static, false, Side::Static, false, ""},
+                      PairCase{"StaticTriggerStatic", Side::Static, true, Side::Static, false, ""},
+                      PairCase{"StaticTriggerKinematic", Side::Static, true, Side::Kinematic, false, "TriggerEnter"},
+                      PairCase{"StaticKinematicSolid", Side::Static, false, Side::Kinematic, false, ""},
+                      PairCase{"KinematicKinematicSolid", Side::Kinematic, false, Side::Kinematic, false, ""},
+                      PairCase{"KinematicTriggerKinematic", Side::Kinematic, true, Side::Kinematic, false,
+                               "TriggerEnter"},
+                      PairCase{"StaticDynamic", Side::Static, false, Side::Dynamic, false, "CollisionEnter"},
+                      PairCase{"KinematicDynamic", Side::Kinematic, false, Side::Dynamic, false, "CollisionEnter"},
+                      PairCase{"TriggerTriggerDynamic", Side::Static, true, Side::Dynamic, true, "TriggerEnter"}),
     CaseName());
 
 // ---- Hooks that change the world while events are delivered -----------------------------------

@@ -25,9 +25,7 @@ public:
     void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
     void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
     void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
-    void OnCollisionEnter(const Collision& collision) override {
-        Note("CollisionEnter", *collision.collider);
-    }
+    void OnCollisionEnter(const Collision& collision) override { Note("CollisionEnter", *collision.collider); }
     void OnCollisionStay(const Collision& collision) override { Note("CollisionStay", *collision.collider); }
     void OnCollisionExit(const Collision& collision) override { Note("CollisionExit", *collision.collider); }
 

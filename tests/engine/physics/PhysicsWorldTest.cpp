@@ -57,26 +57,20 @@ TEST_P(QueryFilter, EveryQueryHonoursTheMaskAndTheTriggerOption) {
     std::optional<RaycastHit> sweep = t.physics.SphereCast(origin, 0.5f, forward, 100.0f, c.mask, c.triggers);
     EXPECT_EQ(ray ? ray->collider->Name() : "", c.nearest) << "Raycast";
     EXPECT_EQ(sweep ? sweep->collider->Name() : "", c.nearest) << "SphereCast";
-    EXPECT_EQ(Names(t.physics.RaycastAll(origin, forward, 100.0f, c.mask, c.triggers)), c.all)
-        << "RaycastAll";
+    EXPECT_EQ(Names(t.physics.RaycastAll(origin, forward, 100.0f, c.mask, c.triggers)), c.all) << "RaycastAll";
     EXPECT_EQ(Names(t.physics.SphereCastAll(origin, 0.5f, forward, 100.0f, c.mask, c.triggers)), c.all)
         << "SphereCastAll";
     std::vector<std::string> sorted = c.all;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(Names(t.physics.OverlapSphere(Vec3(0, 0, 20), 12.0f, c.mask, c.triggers)), sorted)
-        << "OverlapSphere";
+    EXPECT_EQ(Names(t.physics.OverlapSphere(Vec3(0, 0, 20), 12.0f, c.mask, c.triggers)), sorted) << "OverlapSphere";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QueryFilter,
     ::testing::Values(
-        MaskCase{"AllLayersWithTriggers",
-                 AllLayers,
-                 QueryTriggers::Collide,
-                 "solid0",
-                 {"solid0", "solid3", "trigger3"}},
         MaskCase{
-            "AllLayersWithoutTriggers", AllLayers, QueryTriggers::Ignore, "solid0", {"solid0", "solid3"}},
+            "AllLayersWithTriggers", AllLayers, QueryTriggers::Collide, "solid0", {"solid0", "solid3", "trigger3"}},
+        MaskCase{"AllLayersWithoutTriggers", AllLayers, QueryTriggers::Ignore, "solid0", {"solid0", "solid3"}},
         MaskCase{"Layer3WithTriggers", LayerBit(3), QueryTriggers::Collide, "solid3", {"solid3", "trigger3"}},
         MaskCase{"Layer3WithoutTriggers", LayerBit(3), QueryTriggers::Ignore, "solid3", {"solid3"}},
         MaskCase{"Layer0", LayerBit(0), QueryTriggers::Collide, "solid0", {"solid0"}},
@@ -144,8 +138,7 @@ TEST(PhysicsWorld, CastsIgnoreCollidersTheyStartIn) {
     std::optional<RaycastHit> sweep = t.physics.SphereCast(Vec3(0, 0, 1), 0.5f, Vec3(0, 0, 1));
     ASSERT_TRUE(sweep);
     EXPECT_EQ(sweep->collider->Name(), "wall");
-    EXPECT_EQ(Names(t.physics.RaycastAll(Vec3(0), Vec3(0, 0, 1))),
-              (std::vector<std::string>{"buoy", "wall"}));
+    EXPECT_EQ(Names(t.physics.RaycastAll(Vec3(0), Vec3(0, 0, 1))), (std::vector<std::string>{"buoy", "wall"}));
     EXPECT_EQ(Names(t.physics.OverlapSphere(Vec3(0), 0.1f)), std::vector<std::string>{"ship"})
         << "an overlap does find what contains it";
 }
@@ -202,8 +195,7 @@ TEST(PhysicsWorld, ObjectsMovedByTheirTransformAreFoundInTheSameStep) {
         EXPECT_EQ(asker.found, expected) << "step " << i;
         std::vector<std::string> after{"kinematic", "sleeper"};
         if (!gateOn) after.insert(after.begin(), "gate");
-        EXPECT_EQ(asker.foundAfterSwitch, after)
-            << "a collider switched on or off counts at once, step " << i;
+        EXPECT_EQ(asker.foundAfterSwitch, after) << "a collider switched on or off counts at once, step " << i;
         EXPECT_TRUE(asker.hitBelowFresh) << "a collider made in this step is found, step " << i;
         EXPECT_FALSE(asker.destroyedFound) << "a collider whose object is to be destroyed is not, step " << i;
     }
@@ -231,8 +223,7 @@ TEST(PhysicsWorld, PhysicsStepsAfterFixedUpdateAndHooksFollowIt) {
     t.Body(ship);
     ship.AddComponent<StepOrder>(&lines);
     t.Steps(1);
-    EXPECT_NEAR(ship.GetTransform().Position().z, 1.0f, 1e-4f)
-        << "the velocity set in FixedUpdate moved it this step";
+    EXPECT_NEAR(ship.GetTransform().Position().z, 1.0f, 1e-4f) << "the velocity set in FixedUpdate moved it this step";
     t.Steps(1);
     EXPECT_EQ(lines, (std::vector<std::string>{"FixedUpdate", "FixedUpdate", "TriggerEnter"}));
 }

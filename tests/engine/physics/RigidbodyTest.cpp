@@ -55,11 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         PushCase{"Force", ForceMode::Force, false, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) / 2.5f * Step},
         PushCase{"Acceleration", ForceMode::Acceleration, false, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) * Step},
         PushCase{"Impulse", ForceMode::Impulse, false, Vec3(4.0f, 0, -2.0f), Vec3(4.0f, 0, -2.0f)},
-        PushCase{"VelocityChange", ForceMode::VelocityChange, false, Vec3(10.0f, 0, -5.0f),
-                 Vec3(10.0f, 0, -5.0f)},
+        PushCase{"VelocityChange", ForceMode::VelocityChange, false, Vec3(10.0f, 0, -5.0f), Vec3(10.0f, 0, -5.0f)},
         PushCase{"TorqueForce", ForceMode::Force, true, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) * Step},
-        PushCase{"TorqueAcceleration", ForceMode::Acceleration, true, Vec3(0.0f),
-                 Vec3(10.0f, 0, -5.0f) * Step},
+        PushCase{"TorqueAcceleration", ForceMode::Acceleration, true, Vec3(0.0f), Vec3(10.0f, 0, -5.0f) * Step},
         PushCase{"TorqueImpulse", ForceMode::Impulse, true, Vec3(10.0f, 0, -5.0f), Vec3(10.0f, 0, -5.0f)},
         PushCase{"TorqueVelocityChange", ForceMode::VelocityChange, true, Vec3(10.0f, 0, -5.0f),
                  Vec3(10.0f, 0, -5.0f)}),
@@ -132,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExplosionCase{"InsideBoxFace", true, Vec3(0, 5, 0), 10.0f, 0.0f, ForceMode::Impulse, Vec3(0, -60, 0)},
         ExplosionCase{"AtTheEdge", false, Vec3(11, 0, 0), 10.0f, 0.0f, ForceMode::Impulse, Vec3(0.0f)},
         ExplosionCase{"BeyondTheRadius", false, Vec3(12, 0, 0), 10.0f, 0.0f, ForceMode::Impulse, Vec3(0.0f)},
-        ExplosionCase{"RadiusZeroIsFullForce", false, Vec3(51, 0, 0), 0.0f, 0.0f, ForceMode::Impulse,
-                      Vec3(-100, 0, 0)},
+        ExplosionCase{"RadiusZeroIsFullForce", false, Vec3(51, 0, 0), 0.0f, 0.0f, ForceMode::Impulse, Vec3(-100, 0, 0)},
         // The share comes from the real centre (4 away), the direction from 4 units below it.
         ExplosionCase{"UpwardModifier", false, Vec3(5, 0, 0), 10.0f, 4.0f, ForceMode::Impulse,
                       Vec3(-60.0f * Diagonal, 60.0f * Diagonal, 0)},
@@ -189,11 +186,9 @@ TEST_P(Constraints, HoldUnderForcesAndCollisions) {
     const Vec3 position = boxObject.GetTransform().Position();
     const Vec3 angular = box.AngularVelocity();
     const float turnedDegrees = Math::Angle(startRotation, boxObject.GetTransform().Rotation());
-    const RigidbodyConstraints axesP[3] = {RigidbodyConstraints::FreezePositionX,
-                                           RigidbodyConstraints::FreezePositionY,
+    const RigidbodyConstraints axesP[3] = {RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
                                            RigidbodyConstraints::FreezePositionZ};
-    const RigidbodyConstraints axesR[3] = {RigidbodyConstraints::FreezeRotationX,
-                                           RigidbodyConstraints::FreezeRotationY,
+    const RigidbodyConstraints axesR[3] = {RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
                                            RigidbodyConstraints::FreezeRotationZ};
     for (int axis = 0; axis < 3; ++axis) {
         if (HasAll(frozen, axesP[axis])) {
@@ -218,12 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConstraintCase{"None", RigidbodyConstraints::None},
                       ConstraintCase{"PositionY", RigidbodyConstraints::FreezePositionY},
                       ConstraintCase{"RotationAll", RigidbodyConstraints::FreezeRotation},
-                      ConstraintCase{"PositionXRotationZ", RigidbodyConstraints::FreezePositionX |
-                                                               RigidbodyConstraints::FreezeRotationZ},
-                      ConstraintCase{"PositionXZRotationXY", RigidbodyConstraints::FreezePositionX |
-                                                                 RigidbodyConstraints::FreezePositionZ |
-                                                                 RigidbodyConstraints::FreezeRotationX |
-                                                                 RigidbodyConstraints::FreezeRotationY},
+                      ConstraintCase{"PositionXRotationZ",
+                                     RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationZ},
+                      ConstraintCase{"PositionXZRotationXY",
+                                     RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
+                                         RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY},
                       ConstraintCase{"All", RigidbodyConstraints::FreezeAll}),
     CaseName());
 
@@ -299,8 +293,8 @@ TEST_P(Gravity, PullsBodiesThatUseIt) {
     const Vec3 g = c.useGravity ? c.worldGravity : Vec3(0.0f);
     // One step of exactly 0.02 s per fixed step, velocity first: v_n = n g dt, y_n = g dt^2 n (n + 1) / 2.
     ExpectNear(body.Velocity(), g * (Step * steps), 1e-3f, "velocity");
-    ExpectNear(object.GetTransform().Position() - Vec3(0, 100, 0),
-               g * (Step * Step * steps * (steps + 1) / 2.0f), 1e-3f, "position");
+    ExpectNear(object.GetTransform().Position() - Vec3(0, 100, 0), g * (Step * Step * steps * (steps + 1) / 2.0f),
+               1e-3f, "position");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Gravity,
@@ -323,8 +317,7 @@ TEST(Rigidbody, ARestingBodyFallsAsleepAndAForceWakesIt) {
     t.Steps(10);
     EXPECT_EQ(crate.GetTransform().Position(), restingAt);
 
-    for (ForceMode mode :
-         {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
+    for (ForceMode mode : {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
         body.Sleep();
         ASSERT_TRUE(body.IsSleeping());
         const float x = crate.GetTransform().Position().x;
@@ -367,8 +360,7 @@ TEST(Rigidbody, SettingThePlacementTeleportsAndKeepsTheVelocity) {
     body.SetPosition(Vec3(5, 5, 5));
     body.SetRotation(Math::Euler(0, 0, 30));
     t.Steps(1);
-    ExpectNear(object.GetTransform().Position(), Vec3(5, 5, 5 + 10 * Step), 1e-4f,
-               "moved on from the new place");
+    ExpectNear(object.GetTransform().Position(), Vec3(5, 5, 5 + 10 * Step), 1e-4f, "moved on from the new place");
     EXPECT_NEAR(object.GetTransform().EulerAngles().z, 30.0f, 1e-3f);
     ExpectNear(body.Velocity(), Vec3(0, 0, 10), 1e-4f, "velocity kept");
 
@@ -378,8 +370,7 @@ TEST(Rigidbody, SettingThePlacementTeleportsAndKeepsTheVelocity) {
     const Vec3 before = object.GetTransform().Position();
     track.GetTransform().SetPosition(Vec3(100, 0, 0));
     t.Steps(1);
-    ExpectNear(object.GetTransform().Position(), before + Vec3(100, 0, 10 * Step), 1e-3f,
-               "moved with its parent");
+    ExpectNear(object.GetTransform().Position(), before + Vec3(100, 0, 10 * Step), 1e-3f, "moved with its parent");
 }
 
 TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushes) {

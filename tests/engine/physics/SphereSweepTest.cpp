@@ -7,7 +7,8 @@ namespace starlane {
 namespace {
 
 // The first distance at which a sphere marched along the ray in tiny steps touches the box.
-std::optional<float> MarchToBox(const Vec3& origin, const Vec3& direction, const Vec3& half, float radius, float maxDistance) {
+std::optional<float> MarchToBox(const Vec3& origin, const Vec3& direction, const Vec3& half, float radius,
+                                float maxDistance) {
     const float step = 1e-3f;
     for (float t = 0.0f; t <= maxDistance; t += step) {
         Vec3 p = origin + direction * t;
@@ -51,11 +52,16 @@ TEST(SphereSweep, SpheresCapsulesAndLimits) {
     const Vec3 forward(0, 0, 1);
     for (const Case& c : {
              Case{"sphere ahead", SphereSweep::RayToSphere(Vec3(0), forward, Vec3(0, 0, 10), 2.0f, 50.0f), 8.0f},
-             Case{"sphere beyond reach", SphereSweep::RayToSphere(Vec3(0), forward, Vec3(0, 0, 10), 2.0f, 7.0f), std::nullopt},
-             Case{"sphere behind", SphereSweep::RayToSphere(Vec3(0), forward, Vec3(0, 0, -10), 2.0f, 50.0f), std::nullopt},
-             Case{"sphere passed by", SphereSweep::RayToSphere(Vec3(0), forward, Vec3(3, 0, 10), 2.0f, 50.0f), std::nullopt},
-             Case{"capsule side", SphereSweep::RayToCapsule(Vec3(0), forward, Vec3(-5, 0, 10), Vec3(5, 0, 10), 1.0f, 50.0f), 9.0f},
-             Case{"capsule end", SphereSweep::RayToCapsule(Vec3(0), forward, Vec3(0.5f, 0, 10), Vec3(5, 0, 10), 1.0f, 50.0f),
+             Case{"sphere beyond reach", SphereSweep::RayToSphere(Vec3(0), forward, Vec3(0, 0, 10), 2.0f, 7.0f),
+                  std::nullopt},
+             Case{"sphere behind", SphereSweep::RayToSphere(Vec3(0), forward, Vec3(0, 0, -10), 2.0f, 50.0f),
+                  std::nullopt},
+             Case{"sphere passed by", SphereSweep::RayToSphere(Vec3(0), forward, Vec3(3, 0, 10), 2.0f, 50.0f),
+                  std::nullopt},
+             Case{"capsule side",
+                  SphereSweep::RayToCapsule(Vec3(0), forward, Vec3(-5, 0, 10), Vec3(5, 0, 10), 1.0f, 50.0f), 9.0f},
+             Case{"capsule end",
+                  SphereSweep::RayToCapsule(Vec3(0), forward, Vec3(0.5f, 0, 10), Vec3(5, 0, 10), 1.0f, 50.0f),
                   10.0f - std::sqrt(0.75f)},
              Case{"box face", SphereSweep::RayToRoundedBox(Vec3(0, 0, -10), forward, Vec3(1), 0.5f, 50.0f), 8.5f},
          }) {

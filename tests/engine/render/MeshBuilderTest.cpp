@@ -43,17 +43,27 @@ struct Shape {
 
 std::vector<Shape> AllShapes() {
     return {
-        {"box", [] { return MeshBuilder::Box({1, 2, 3}); }, true},
+        {"box",
+         [] {
+             return MeshBuilder::Box({1, 2, 3});
+         },
+         true},
         {"sphere", [] { return MeshBuilder::Sphere(1.5f); }, true},
         {"cylinder", [] { return MeshBuilder::Cylinder(1.0f, 2.0f); }, true},
         {"cone", [] { return MeshBuilder::Cone(1.0f, 2.0f); }, true},
         {"torus", [] { return MeshBuilder::Torus(2.0f, 0.5f); }, true},
         {"open torus arc", [] { return MeshBuilder().AddTorus(glm::vec3(0.0f), 2.0f, 0.5f, 24, 8, 180.0f).Build(); },
          false},
-        {"capped loft", [] { return MeshBuilder().AddLoft({Ring(-1.0f, 0.5f), Ring(1.0f, 0.8f)}, true, true).Build(); },
+        {"capped loft",
+         [] {
+             return MeshBuilder().AddLoft({Ring(-1.0f, 0.5f), Ring(1.0f, 0.8f)}, true, true).Build();
+         },
          true},
         {"loft with a nose", NosedLoft, true},
-        {"prism", [] { return MeshBuilder().AddPrism({{0.0f, 2.0f}, {1.5f, -1.0f}, {-1.5f, -1.0f}}, -0.2f, 0.2f).Build(); },
+        {"prism",
+         [] {
+             return MeshBuilder().AddPrism({{0.0f, 2.0f}, {1.5f, -1.0f}, {-1.5f, -1.0f}}, -0.2f, 0.2f).Build();
+         },
          true},
     };
 }

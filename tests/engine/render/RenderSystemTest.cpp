@@ -93,7 +93,8 @@ TEST_F(RenderSystemTest, DrawsThroughTheHighestPriorityCameraAtItsTransform) {
 
 TEST_F(RenderSystemTest, CopiesOfATemplateShareOneDrawCall) {
     GameObject& gem = world.CreateTemplate("gem");
-    gem.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Cone(0.5f, 1.0f, {0, 1, 1, 1})), Material::LitColour({1, 1, 1, 1}));
+    gem.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Cone(0.5f, 1.0f, {0, 1, 1, 1})),
+                                   Material::LitColour({1, 1, 1, 1}));
     for (int i = 0; i < 200; ++i) {
         world.Instantiate(gem, {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20 - 5), 20.0f},
                           Quat(1, 0, 0, 0));

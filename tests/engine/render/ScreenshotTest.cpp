@@ -26,7 +26,6 @@ protected:
     testing::TempFolder folder;
 };
 
-
 TEST_F(ScreenshotTest, PicturesAreTopRowFirstInMemoryAndInThePng) {
     // A glowing red bar high up in the frame, nothing below.
     const MeshHandle bar = renderer->CreateMesh(MeshBuilder::Box({20.0f, 1.0f, 0.1f}));
@@ -116,7 +115,8 @@ TEST_F(ScreenshotTest, ANullSourceIsReported) {
     ScreenshotOptions options;
     options.width = options.height = 8;
     options.output = TempPng("null.png");
-    EXPECT_FALSE(RenderScreenshot(options, [](Renderer&) { return std::unique_ptr<ScreenshotSource>(); }, log));
+    EXPECT_FALSE(RenderScreenshot(
+        options, [](Renderer&) { return std::unique_ptr<ScreenshotSource>(); }, log));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "nothing to take a screenshot of"));
 }
 

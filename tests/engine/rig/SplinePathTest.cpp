@@ -19,7 +19,8 @@ TEST(SplinePath, PassesThroughWaypointsAndReportsItsRange) {
     SplinePath& path = MakePath(world, {{0, 0, 0}, {5, 2, 100}, {-3, 0, 200}, {0, 1, 300}}, false);
     EXPECT_FLOAT_EQ(path.MaxPosition(), 3.0f);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(glm::length(path.EvaluateLocalPosition(static_cast<float>(i)) - path.waypoints[i].position), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(path.EvaluateLocalPosition(static_cast<float>(i)) - path.waypoints[i].position), 0.0f,
+                    1e-3f);
     }
     EXPECT_NEAR(glm::length(path.EvaluateLocalPosition(7.0f) - path.waypoints[3].position), 0.0f, 1e-3f)
         << "an open path clamps";

@@ -148,8 +148,8 @@ TEST(Routine, EachWaitResumesAtItsPointOfTheFrame) {
     EXPECT_EQ(timeline.events, (std::vector<std::string>{"fixed", "update", "inner-end", "after-inner", "late"}));
     timeline.events.clear();
     world.RunFrames(3, 0.02);
-    EXPECT_EQ(timeline.events, (std::vector<std::string>{"fixed", "update", "realtime", "late", "fixed", "update", "until",
-                                                         "late", "fixed", "update", "late"}))
+    EXPECT_EQ(timeline.events, (std::vector<std::string>{"fixed", "update", "realtime", "late", "fixed", "update",
+                                                         "until", "late", "fixed", "update", "late"}))
         << "a wait begun during the routine pass resumes in a later frame, even a wait of 0 s";
 }
 

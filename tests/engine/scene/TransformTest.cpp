@@ -201,10 +201,26 @@ TEST(Transform, RotateAroundMovesAndTurns) {
     };
     const Case cases[] = {
         {"quarter turn about y", {5, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 90, {1, 0, -4}, {1, 0, 0}, {0, 1, 0}},
-        {"about x, axis not of unit length", {0, 2, 3}, {0, 0, 0}, {0, 2, 0}, {2, 0, 0}, 90, {0, -1, 0}, {0, -1, 0}, {0, 0, 1}},
+        {"about x, axis not of unit length",
+         {0, 2, 3},
+         {0, 0, 0},
+         {0, 2, 0},
+         {2, 0, 0},
+         90,
+         {0, -1, 0},
+         {0, -1, 0},
+         {0, 0, 1}},
         {"about -y, half turn", {3, 0, 4}, {0, 0, 0}, {0, 0, 0}, {0, -1, 0}, 180, {-3, 0, -4}, {0, 0, -1}, {0, 1, 0}},
         // The turn comes before the object's own rotation, as a world-space Rotate.
-        {"a yawed object pitched about x", {0, 0, 2}, {0, 90, 0}, {0, 0, 0}, {1, 0, 0}, 90, {0, -2, 0}, {1, 0, 0}, {0, 0, 1}},
+        {"a yawed object pitched about x",
+         {0, 0, 2},
+         {0, 90, 0},
+         {0, 0, 0},
+         {1, 0, 0},
+         90,
+         {0, -2, 0},
+         {1, 0, 0},
+         {0, 0, 1}},
         {"about its own position", {2, 2, 2}, {0, 0, 0}, {2, 2, 2}, {0, 0, 1}, 90, {2, 2, 2}, {0, 0, 1}, {-1, 0, 0}},
     };
     World world(testing::QuietSettings());

@@ -60,14 +60,16 @@ TEST(WorldHooks, OrderFromCreationToDestruction) {
     world.Frame(0.02);
     recorder.SetEnabled(true);
     world.Frame(0.02);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 
     journal.clear();
     world.Destroy(object);
     EXPECT_TRUE(journal.empty()) << "removal waits for the end of the frame";
     Ref<GameObject> handle(object);
     world.Frame(0.02);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_FALSE(handle) << "a Ref finds nothing once its object is removed";
 }
 
@@ -101,8 +103,8 @@ TEST(WorldHooks, ActivationFollowsTheHierarchy) {
     parent.SetActive(false);
     parent.SetActive(true);
     world.Frame(0.02);
-    EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable", "child.OnEnable", "child.Start", "child.FixedUpdate",
-                                                 "child.Update", "child.LateUpdate"}))
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable", "child.OnEnable", "child.Start",
+                                                 "child.FixedUpdate", "child.Update", "child.LateUpdate"}))
         << "Awake runs once; OnEnable at every activation";
 
     journal.clear();
@@ -125,9 +127,9 @@ TEST(WorldHooks, DestroyingAParentTakesItsChildren) {
     world.Destroy(parent);
     world.Frame(0.0);
     EXPECT_FALSE(childHandle);
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
-                                                 "parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
-                                                 "child.OnDestroy"}))
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
+                                        "parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}))
         << "hooks go on until the end of the frame; then disable and destroy, parent first";
     EXPECT_TRUE(world.AllObjects().empty());
 }

@@ -93,8 +93,7 @@ TEST(NrbfReader, ReadsArraysAndNullRunsWrittenByDotNet) {
     const NrbfObject& fewNulls = ObjectOf(root, "fewNulls");
     ASSERT_EQ(fewNulls.elements.size(), 6u);
     const bool nullAt[] = {false, true, true, true, false, true};
-    for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(fewNulls.elements[i].IsNull(), nullAt[i]) << i;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(fewNulls.elements[i].IsNull(), nullAt[i]) << i;
     EXPECT_EQ(*fewNulls.elements[4].AsString(), "b");
 
     // "first", ObjectNullMultiple of 300, "last".
@@ -361,8 +360,7 @@ const HostileCase HostileCases[] = {
          Bytes bytes;
          bytes.Header();
          for (int i = 1; i <= NrbfReader::MaxDepth + 1; ++i) {
-             if (i == NrbfReader::MaxDepth + 1)
-                 at = bytes.Size();
+             if (i == NrbfReader::MaxDepth + 1) at = bytes.Size();
              bytes.U8(16).I32(i).I32(1);  // an object array holding the next one in place
          }
          return bytes;
@@ -424,9 +422,7 @@ const HostileCase HostileCases[] = {
      "truncated: Int32 needs 4 bytes, 2 left"},
 };
 
-void PrintTo(const HostileCase& hostile, std::ostream* out) {
-    *out << hostile.name;
-}
+void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
 
 class NrbfReaderHostile : public testing::TestWithParam<HostileCase> {};
 

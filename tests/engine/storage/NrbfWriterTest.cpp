@@ -38,8 +38,7 @@ TEST(NrbfWriter, PrimitivesOfEveryTypeReadBack) {
     NrbfWriter boxed;
     boxed.Header(1);
     boxed.ArraySingleObject(1, Count);
-    for (const NrbfValue& value : values)
-        boxed.MemberPrimitiveTyped(value);
+    for (const NrbfValue& value : values) boxed.MemberPrimitiveTyped(value);
     boxed.MessageEnd();
     std::optional<NrbfMessage> message = ReadBack(boxed);
     ASSERT_TRUE(message);
@@ -108,8 +107,7 @@ TEST(NrbfWriter, StringLengthPrefixGrowsBySevenBits) {
         std::string prefix;
     };
     const Case cases[] = {
-        {0, std::string("\x00", 1)}, {127, "\x7F"},           {128, "\x80\x01"},
-        {16383, "\xFF\x7F"},         {16384, "\x80\x80\x01"},
+        {0, std::string("\x00", 1)}, {127, "\x7F"}, {128, "\x80\x01"}, {16383, "\xFF\x7F"}, {16384, "\x80\x80\x01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);

@@ -10,7 +10,6 @@
 namespace starlane {
 namespace {
 
-
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     PreferenceStoreTest() { log.SetEchoToStderr(false); }

@@ -15,9 +15,7 @@ struct FillCase {
     float stored;
 };
 
-void PrintTo(const FillCase& c, std::ostream* out) {
-    *out << "set " << c.set;
-}
+void PrintTo(const FillCase& c, std::ostream* out) { *out << "set " << c.set; }
 
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 

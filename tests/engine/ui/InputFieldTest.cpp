@@ -74,9 +74,7 @@ struct EditCase {
     std::string expected;
 };
 
-void PrintTo(const EditCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class InputFieldEditing : public InputFieldFixture, public ::testing::WithParamInterface<EditCase> {};
 
@@ -93,22 +91,21 @@ TEST_P(InputFieldEditing, KeepsTheLimitInCharacters) {
     EXPECT_EQ(field->GetText(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InputFieldEditing,
-    ::testing::Values(EditCase{"NoLimit", 0, {"Starlane", " pilot"}, "Starlane pilot"},
-                      EditCase{"LimitCutsTyping", 5, {"abc", "defgh"}, "abcde"},
-                      EditCase{"LimitCountsCharactersNotBytes",
-                               3,
-                               {"\xC3\xA9\xC3\xA8", "\xE2\x82\xAC", "x"},
-                               "\xC3\xA9\xC3\xA8\xE2\x82\xAC"},
-                      EditCase{"BackspaceRemovesAWholeCharacter", 0, {"a\xE2\x82\xAC", "\b"}, "a"},
-                      EditCase{"BackspaceOnEmptyIsHarmless", 0, {"\b", "z"}, "z"},
-                      EditCase{"ControlCharactersAreDropped",
-                               0,
-                               {"a\tb\x7F"
-                                "c"},
-                               "abc"}),
-    [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InputFieldEditing,
+                         ::testing::Values(EditCase{"NoLimit", 0, {"Starlane", " pilot"}, "Starlane pilot"},
+                                           EditCase{"LimitCutsTyping", 5, {"abc", "defgh"}, "abcde"},
+                                           EditCase{"LimitCountsCharactersNotBytes",
+                                                    3,
+                                                    {"\xC3\xA9\xC3\xA8", "\xE2\x82\xAC", "x"},
+                                                    "\xC3\xA9\xC3\xA8\xE2\x82\xAC"},
+                                           EditCase{"BackspaceRemovesAWholeCharacter", 0, {"a\xE2\x82\xAC", "\b"}, "a"},
+                                           EditCase{"BackspaceOnEmptyIsHarmless", 0, {"\b", "z"}, "z"},
+                                           EditCase{"ControlCharactersAreDropped",
+                                                    0,
+                                                    {"a\tb\x7F"
+                                                     "c"},
+                                                    "abc"}),
+                         [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
 
 TEST_F(InputFieldFixture, SetTextKeepsTheLimitAndCallsNoListener) {
     int changes = 0;

@@ -35,9 +35,7 @@ struct AxisCase {
     Vec2 axes;
 };
 
-void PrintTo(const AxisCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const AxisCase& c, std::ostream* out) { *out << c.name; }
 
 class JoystickAxes : public JoystickFixture, public ::testing::WithParamInterface<AxisCase> {};
 
@@ -48,8 +46,7 @@ TEST_P(JoystickAxes, FromThePointerRelativeToTheBackground) {
     EXPECT_NEAR(joystick->Horizontal(), c.axes.x, 1e-5f);
     EXPECT_NEAR(joystick->Vertical(), c.axes.y, 1e-5f);
     EXPECT_LE(glm::length(joystick->Direction()), 1.0f + 1e-5f);
-    EXPECT_NEAR(handle->GetAnchoredPosition().x, c.axes.x * 100.0f, 1e-3f)
-        << "the handle shows the deflection";
+    EXPECT_NEAR(handle->GetAnchoredPosition().x, c.axes.x * 100.0f, 1e-3f) << "the handle shows the deflection";
     EXPECT_NEAR(handle->GetAnchoredPosition().y, c.axes.y * 100.0f, 1e-3f);
     ui.Up(c.drag);
     EXPECT_EQ(joystick->Direction(), Vec2(0.0f)) << "back to 0 on release";
@@ -58,17 +55,17 @@ TEST_P(JoystickAxes, FromThePointerRelativeToTheBackground) {
 
 const float Diagonal = std::sqrt(0.5f);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JoystickAxes,
-    ::testing::Values(AxisCase{"Centre", {300, 300}, {300, 300}, {0, 0}},
-                      AxisCase{"HalfLeft", {300, 300}, {250, 300}, {-0.5f, 0}},
-                      AxisCase{"RightEdge", {300, 300}, {400, 300}, {1, 0}},
-                      AxisCase{"TopEdge", {300, 300}, {300, 400}, {0, 1}},
-                      AxisCase{"BeyondRightEdge", {300, 300}, {700, 300}, {1, 0}},
-                      AxisCase{"BeyondBottomEdge", {300, 300}, {300, -50}, {0, -1}},
-                      AxisCase{"BeyondCorner", {300, 300}, {500, 500}, {Diagonal, Diagonal}},
-                      AxisCase{"PressOffCentreWithoutDrag", {380, 240}, {380, 240}, {0.8f, -0.6f}}),
-    [](const ::testing::TestParamInfo<AxisCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, JoystickAxes,
+                         ::testing::Values(AxisCase{"Centre", {300, 300}, {300, 300}, {0, 0}},
+                                           AxisCase{"HalfLeft", {300, 300}, {250, 300}, {-0.5f, 0}},
+                                           AxisCase{"RightEdge", {300, 300}, {400, 300}, {1, 0}},
+                                           AxisCase{"TopEdge", {300, 300}, {300, 400}, {0, 1}},
+                                           AxisCase{"BeyondRightEdge", {300, 300}, {700, 300}, {1, 0}},
+                                           AxisCase{"BeyondBottomEdge", {300, 300}, {300, -50}, {0, -1}},
+                                           AxisCase{"BeyondCorner", {300, 300}, {500, 500}, {Diagonal, Diagonal}},
+                                           AxisCase{
+                                               "PressOffCentreWithoutDrag", {380, 240}, {380, 240}, {0.8f, -0.6f}}),
+                         [](const ::testing::TestParamInfo<AxisCase>& p) { return std::string(p.param.name); });
 
 TEST(JoystickAxesFor, DeadZoneReadsZero) {
     const Rect background{0, 0, 100, 100};

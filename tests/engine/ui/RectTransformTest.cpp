@@ -34,9 +34,7 @@ struct WindowCase {
     float panelHeightUnits;
 };
 
-void PrintTo(const WindowCase& c, std::ostream* out) {
-    *out << c.width << "x" << c.height;
-}
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
 class AnchoredLayout : public ::testing::TestWithParam<WindowCase> {};
 
@@ -140,8 +138,7 @@ TEST_P(CanvasScaling, BlendsWidthAndHeightScalesGeometrically) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasScaling,
-                         ::testing::Values(ScalerCase{{540, 960}, 0.0f, 0.5f},
-                                           ScalerCase{{1080, 960}, 0.0f, 1.0f},
+                         ::testing::Values(ScalerCase{{540, 960}, 0.0f, 0.5f}, ScalerCase{{1080, 960}, 0.0f, 1.0f},
                                            ScalerCase{{1080, 960}, 1.0f, 0.5f},
                                            ScalerCase{{2160, 1920}, 0.5f, 1.41421356f},
                                            ScalerCase{{2160, 1920}, 7.0f, 1.0f}));

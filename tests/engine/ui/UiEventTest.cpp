@@ -14,7 +14,7 @@ TEST(UiEvent, ListenersChangedDuringInvokeFollowTheSnapshotRule) {
     UiEvent<int>::ListenerId second = 0;
     event.AddListener([&](int value) {
         calls.push_back("first " + std::to_string(value));
-        event.RemoveListener(second);  // not called in this Invoke
+        event.RemoveListener(second);                                                     // not called in this Invoke
         event.AddListener([&](int v) { calls.push_back("late " + std::to_string(v)); });  // next one
     });
     second = event.AddListener([&](int value) { calls.push_back("second " + std::to_string(value)); });

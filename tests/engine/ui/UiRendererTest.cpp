@@ -28,8 +28,7 @@ protected:
     void SetUp() override {
         log.SetEchoToStderr(false);
         context = OffscreenContext::Create(Size, Size, log);
-        if (!context)
-            GTEST_SKIP() << "no GL ES 3.0 context can be created here";
+        if (!context) GTEST_SKIP() << "no GL ES 3.0 context can be created here";
         renderer = Renderer::Create(log);
         uiRenderer = UiRenderer::Create(log);
         ASSERT_TRUE(renderer && uiRenderer) << (log.History().empty() ? "" : log.History().back().text);
@@ -38,8 +37,7 @@ protected:
         ui.world.GetSystem<UiDrawSystem>().SetOutput(*uiRenderer, output);
     }
     void TearDown() override {
-        if (!context)
-            return;
+        if (!context) return;
         ui.world.GetSystem<UiDrawSystem>().ClearOutput();
         ui.world.GetSystem<RenderSystem>().ClearOutput();
         uiRenderer.reset();
@@ -103,8 +101,7 @@ TEST_F(UiDrawing, FillsClipsAndTextLandWhereTheLayoutSays) {
     for (int y = 50; y < 90; ++y) {
         for (int x = 20; x < 180; ++x) {
             const glm::u8vec4 p = At(picture, x, y);
-            if (p.x > 200 && p.y > 200 && p.z < 60)
-                ++yellow;
+            if (p.x > 200 && p.y > 200 && p.z < 60) ++yellow;
         }
     }
     EXPECT_GT(yellow, 100) << "the text is drawn in its colour inside its rectangle";

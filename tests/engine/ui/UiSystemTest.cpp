@@ -45,9 +45,7 @@ void Logged(UiWorld& ui, std::vector<std::string>& journal, const std::string& n
     box.GetGameObject().AddComponent<PointerLog>(&journal, name);
 }
 
-void PrintTo(const OverlapCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name; }
 
 class OverlappingElements : public ::testing::TestWithParam<OverlapCase> {};
 
@@ -61,57 +59,55 @@ TEST_P(OverlappingElements, PressReachesOnlyTheTopmost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OverlappingElements,
-                         ::testing::Values(
-                             OverlapCase{"LaterSiblingIsOnTop",
-                                         [](UiWorld& ui, std::vector<std::string>& j) {
-                                             Logged(ui, j, "first", nullptr);
-                                             Logged(ui, j, "second", nullptr);
-                                         },
-                                         "second"},
-                             OverlapCase{"SiblingIndexDecides",
-                                         [](UiWorld& ui, std::vector<std::string>& j) {
-                                             Logged(ui, j, "first", nullptr);
-                                             Logged(ui, j, "second", nullptr);
-                                             ui.world.Find("first")->GetTransform().SetSiblingIndex(1);
-                                         },
-                                         "first"},
-                             OverlapCase{
-                                 "ChildIsAboveItsParent",
-                                 [](UiWorld& ui, std::vector<std::string>& j) {
-                                     Logged(ui, j, "parent", nullptr);
-                                     RectTransform* parent =
-                                         ui.world.Find("parent")->GetComponent<RectTransform>();
-                                     RectTransform& child =
-                                         ui.MakeBox("child", parent, Vec2(0.0f), Vec2(100.0f));
-                                     child.GetGameObject().AddComponent<PointerLog>(&j, "child");
-                                     Logged(ui, j, "unrelated-below", nullptr);
-                                     ui.world.Find("unrelated-below")->GetTransform().SetSiblingIndex(0);
-                                 },
-                                 "child"},
-                             OverlapCase{"HigherCanvasSortOrderWinsOverLaterSibling",
-                                         [](UiWorld& ui, std::vector<std::string>& j) {
-                                             RectTransform& front = ui.MakeCanvas("Front", 5);
-                                             Logged(ui, j, "front", &front);
-                                             Logged(ui, j, "back",
-                                                    nullptr);  // on the default canvas, order 0, made later
-                                         },
-                                         "front"},
-                             OverlapCase{"NonTargetLetsThePressThrough",
-                                         [](UiWorld& ui, std::vector<std::string>& j) {
-                                             Logged(ui, j, "below", nullptr);
-                                             Logged(ui, j, "glass", nullptr, false);
-                                         },
-                                         "below"},
-                             OverlapCase{"InactiveElementIsSkipped",
-                                         [](UiWorld& ui, std::vector<std::string>& j) {
-                                             Logged(ui, j, "below", nullptr);
-                                             Logged(ui, j, "hidden", nullptr);
-                                             ui.world.Find("hidden")->SetActive(false);
-                                         },
-                                         "below"}),
-                         [](const ::testing::TestParamInfo<OverlapCase>& p) {
-                             return std::string(p.param.name);
-                         });
+                         ::testing::Values(OverlapCase{"LaterSiblingIsOnTop",
+                                                       [](UiWorld& ui, std::vector<std::string>& j) {
+                                                           Logged(ui, j, "first", nullptr);
+                                                           Logged(ui, j, "second", nullptr);
+                                                       },
+                                                       "second"},
+                                           OverlapCase{"SiblingIndexDecides",
+                                                       [](UiWorld& ui, std::vector<std::string>& j) {
+                                                           Logged(ui, j, "first", nullptr);
+                                                           Logged(ui, j, "second", nullptr);
+                                                           ui.world.Find("first")->GetTransform().SetSiblingIndex(1);
+                                                       },
+                                                       "first"},
+                                           OverlapCase{
+                                               "ChildIsAboveItsParent",
+                                               [](UiWorld& ui, std::vector<std::string>& j) {
+                                                   Logged(ui, j, "parent", nullptr);
+                                                   RectTransform* parent =
+                                                       ui.world.Find("parent")->GetComponent<RectTransform>();
+                                                   RectTransform& child =
+                                                       ui.MakeBox("child", parent, Vec2(0.0f), Vec2(100.0f));
+                                                   child.GetGameObject().AddComponent<PointerLog>(&j, "child");
+                                                   Logged(ui, j, "unrelated-below", nullptr);
+                                                   ui.world.Find("unrelated-below")->GetTransform().SetSiblingIndex(0);
+                                               },
+                                               "child"},
+                                           OverlapCase{"HigherCanvasSortOrderWinsOverLaterSibling",
+                                                       [](UiWorld& ui, std::vector<std::string>& j) {
+                                                           RectTransform& front = ui.MakeCanvas("Front", 5);
+                                                           Logged(ui, j, "front", &front);
+                                                           Logged(
+                                                               ui, j, "back",
+                                                               nullptr);  // on the default canvas, order 0, made later
+                                                       },
+                                                       "front"},
+                                           OverlapCase{"NonTargetLetsThePressThrough",
+                                                       [](UiWorld& ui, std::vector<std::string>& j) {
+                                                           Logged(ui, j, "below", nullptr);
+                                                           Logged(ui, j, "glass", nullptr, false);
+                                                       },
+                                                       "below"},
+                                           OverlapCase{"InactiveElementIsSkipped",
+                                                       [](UiWorld& ui, std::vector<std::string>& j) {
+                                                           Logged(ui, j, "below", nullptr);
+                                                           Logged(ui, j, "hidden", nullptr);
+                                                           ui.world.Find("hidden")->SetActive(false);
+                                                       },
+                                                       "below"}),
+                         [](const ::testing::TestParamInfo<OverlapCase>& p) { return std::string(p.param.name); });
 
 TEST(PointerRouting, AHitElementWithoutHandlerBlocksThePress) {
     UiWorld ui;
@@ -168,9 +164,7 @@ struct NoClickCase {
     Vec2 release;
 };
 
-void PrintTo(const NoClickCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const NoClickCase& c, std::ostream* out) { *out << c.name; }
 
 class ButtonWithoutClick : public ButtonFixture, public ::testing::WithParamInterface<NoClickCase> {};
 
@@ -185,8 +179,7 @@ TEST_P(ButtonWithoutClick, ListenersStayQuiet) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonWithoutClick,
     ::testing::Values(NoClickCase{"ReleasedOutside", [](Button&) {}, Vec2(500.0f, 500.0f)},
-                      NoClickCase{"NotInteractable", [](Button& b) { b.SetInteractable(false); },
-                                  Vec2(150.0f)},
+                      NoClickCase{"NotInteractable", [](Button& b) { b.SetInteractable(false); }, Vec2(150.0f)},
                       NoClickCase{"ComponentDisabled", [](Button& b) { b.SetEnabled(false); }, Vec2(150.0f)}),
     [](const ::testing::TestParamInfo<NoClickCase>& p) { return std::string(p.param.name); });
 
@@ -330,8 +323,7 @@ TEST_F(ScrollFixture, MaskedOutContentIsNeitherHitNorDrawnUncut) {
 TEST_F(ScrollFixture, ReleasedDragGlidesOnAndSlowsToAStop) {
     scroll->inertia = true;
     ui.Down(Vec2(600.0f, 200.0f));
-    for (int i = 1; i <= 6; ++i)
-        ui.MoveTo(Vec2(600.0f - 20.0f * static_cast<float>(i), 200.0f));
+    for (int i = 1; i <= 6; ++i) ui.MoveTo(Vec2(600.0f - 20.0f * static_cast<float>(i), 200.0f));
     ui.Up(Vec2(480.0f, 200.0f));
     const float atRelease = content->GetAnchoredPosition().x;
     const float speed = scroll->GetVelocity().x;

@@ -17,9 +17,8 @@ namespace starlane::ui {
 namespace {
 
 const DrawCommand* FindText(const std::vector<DrawCommand>& list, const std::string& text) {
-    auto found = std::find_if(list.begin(), list.end(), [&text](const DrawCommand& c) {
-        return c.kind == DrawKind::Text && c.text == text;
-    });
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&text](const DrawCommand& c) { return c.kind == DrawKind::Text && c.text == text; });
     return found == list.end() ? nullptr : &*found;
 }
 

@@ -15,9 +15,7 @@ struct ClipCase {
     double seconds;
 };
 
-void PrintTo(const ClipCase& c, std::ostream* out) {
-    *out << GameClips::Name(c.clip);
-}
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << GameClips::Name(c.clip); }
 
 class GameClipsTest : public ::testing::TestWithParam<ClipCase> {};
 
@@ -42,17 +40,16 @@ TEST_P(GameClipsTest, HaveTheirLengthAreAudibleAndStartAndEndQuiet) {
     EXPECT_EQ(GameClips::Make(GetParam().clip, Rate)->Samples(), s) << "the same every time";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Every, GameClipsTest,
-    ::testing::Values(ClipCase{GameClip::CountdownTick, 0.15}, ClipCase{GameClip::Start, 0.6},
-                      ClipCase{GameClip::MusicLoop, 8.0}, ClipCase{GameClip::Explosion, 1.2},
-                      ClipCase{GameClip::Pickup, 0.25}, ClipCase{GameClip::Click, 0.04},
-                      ClipCase{GameClip::Boost, 0.8}),
-    [](const ::testing::TestParamInfo<ClipCase>& p) {
-        std::string name = GameClips::Name(p.param.clip);
-        std::erase(name, '-');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Every, GameClipsTest,
+                         ::testing::Values(ClipCase{GameClip::CountdownTick, 0.15}, ClipCase{GameClip::Start, 0.6},
+                                           ClipCase{GameClip::MusicLoop, 8.0}, ClipCase{GameClip::Explosion, 1.2},
+                                           ClipCase{GameClip::Pickup, 0.25}, ClipCase{GameClip::Click, 0.04},
+                                           ClipCase{GameClip::Boost, 0.8}),
+                         [](const ::testing::TestParamInfo<ClipCase>& p) {
+                             std::string name = GameClips::Name(p.param.clip);
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace starlane

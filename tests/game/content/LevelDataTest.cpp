@@ -7,7 +7,8 @@ namespace {
 
 TEST(LevelData, FirstTrackLoads) {
     std::string error;
-    std::optional<LevelData> level = LevelData::Load(std::filesystem::path(STARLANE_ASSETS_DIR) / "levels/level1.json", error);
+    std::optional<LevelData> level =
+        LevelData::Load(std::filesystem::path(STARLANE_ASSETS_DIR) / "levels/level1.json", error);
     ASSERT_TRUE(level) << error;
     EXPECT_EQ(level->startPositions.size(), 6u);
     EXPECT_GE(level->waypoints.back().position.z - level->waypoints.front().position.z, 5800.0f);
@@ -30,7 +31,8 @@ TEST(LevelData, BadFilesGetALocatedError) {
              Case{"{\"path\": {\"waypoints\": [[0,0,0,0]]}, \"startPositions\": [[0,0,0]]}", "at least 2 waypoints"},
              Case{"{\"path\": {\"waypoints\": [[0,0,0,0],[0,0,\"x\",0]]}, \"startPositions\": [[0,0,0]]}",
                   "path.waypoints[1]: expected a number"},
-             Case{"{\"path\": {\"waypoints\": [[0,0,0,0],[0,0,1,0]]}, \"startPositions\": []}", "at least one position"},
+             Case{"{\"path\": {\"waypoints\": [[0,0,0,0],[0,0,1,0]]}, \"startPositions\": []}",
+                  "at least one position"},
          }) {
         std::string error;
         EXPECT_FALSE(LevelData::Parse(c.text, "bad.json", error));
@@ -38,7 +40,8 @@ TEST(LevelData, BadFilesGetALocatedError) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_FALSE(LevelData::Parse("{" + good + R"(, "walls": [{"tag": "left", "center": [0,0,0], "size": [1,0,1]}]})", "w.json", error));
+    EXPECT_FALSE(LevelData::Parse("{" + good + R"(, "walls": [{"tag": "left", "center": [0,0,0], "size": [1,0,1]}]})",
+                                  "w.json", error));
     EXPECT_NE(error.find("walls[0].size: sizes must be positive"), std::string::npos) << error;
     EXPECT_TRUE(LevelData::Parse("{" + good + "}", "ok.json", error)) << error;
     EXPECT_FALSE(LevelData::Load("/nonexistent/level.json", error));

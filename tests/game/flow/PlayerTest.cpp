@@ -31,8 +31,7 @@ protected:
 
     PlayerData OnDisk() const {
         std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(SavePath());
-        if (!bytes)
-            return PlayerData();
+        if (!bytes) return PlayerData();
         SaveSystem::Decoded decoded = SaveSystem::Decode(*bytes);
         EXPECT_EQ(decoded.status, SaveSystem::DecodeStatus::Profile) << decoded.error;
         return decoded.data.value_or(PlayerData());
@@ -91,8 +90,7 @@ TEST_F(PlayerTest, ChangePlayerNameCreditsOnlyTheExactSpecialName) {
     ASSERT_FALSE(settings.specialName.empty()) << "assets/profile.json must hold specialName";
     ASSERT_EQ(settings.specialNameDiamonds, 5000);
     std::string upper = settings.specialName;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     ASSERT_NE(upper, settings.specialName);
 
     struct Case {
@@ -127,8 +125,7 @@ TEST_F(PlayerTest, ChangePlayerNameCreditsOnlyTheExactSpecialName) {
         EXPECT_TRUE(player.playerName == c.name);
         EXPECT_EQ(player.coins, 100 + c.credited);
         if (c.withHook) {
-            EXPECT_EQ(credits,
-                      c.credited > 0 ? std::vector<std::int32_t>{c.credited} : std::vector<std::int32_t>{});
+            EXPECT_EQ(credits, c.credited > 0 ? std::vector<std::int32_t>{c.credited} : std::vector<std::int32_t>{});
         }
         PlayerData saved = OnDisk();
         EXPECT_TRUE(saved.playerName == c.name);

@@ -34,8 +34,7 @@ std::string Capture(const std::string& command, int& status) {
     }
     char buffer[4096];
     std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, read);
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
     status = ::pclose(pipe);
     return output;
 }
@@ -54,11 +53,10 @@ std::string Hex(const std::string& text) {
 std::string ExpectedLine(const PlayerData& d) {
     std::ostringstream line;
     auto flag = [](bool b) { return b ? "true" : "false"; };
-    line << d.daysPlayed << ';' << d.liga << ';' << d.level << ';' << d.sublevel << ';' << d.killcounter
-         << ';' << flag(d.firstLaunch) << ';' << flag(d.adsTrack) << ';' << flag(d.analyticsTrack) << ';'
-         << d.coins << ';' << d.racesPlayed << ';' << (d.playerName ? Hex(*d.playerName) : "null") << ';';
-    for (std::size_t i = 0; i < d.unlockedNaves->size(); ++i)
-        line << (i ? "," : "") << Hex((*d.unlockedNaves)[i]);
+    line << d.daysPlayed << ';' << d.liga << ';' << d.level << ';' << d.sublevel << ';' << d.killcounter << ';'
+         << flag(d.firstLaunch) << ';' << flag(d.adsTrack) << ';' << flag(d.analyticsTrack) << ';' << d.coins << ';'
+         << d.racesPlayed << ';' << (d.playerName ? Hex(*d.playerName) : "null") << ';';
+    for (std::size_t i = 0; i < d.unlockedNaves->size(); ++i) line << (i ? "," : "") << Hex((*d.unlockedNaves)[i]);
     auto current = std::find(d.unlockedNaves->begin(), d.unlockedNaves->end(), d.currentNave);
     const long shared = current == d.unlockedNaves->end() ? -1 : current - d.unlockedNaves->begin();
     line << ';' << Hex(d.currentNave) << ';' << shared;
@@ -70,8 +68,7 @@ TEST(SaveSystemInterop, DotNetReadsWhatWeWrite) {
         GTEST_SKIP() << "mono is not installed (apt-get install mono-mcs mono-runtime to run this check)";
     }
     testing::TempFolder folder;
-    const std::filesystem::path source =
-        std::filesystem::path(STARLANE_TEST_DATA_DIR) / "interop" / "ReadProfile.cs";
+    const std::filesystem::path source = std::filesystem::path(STARLANE_TEST_DATA_DIR) / "interop" / "ReadProfile.cs";
     int status = 0;
     const std::string compiled =
         Capture("mcs -nologo -out:" + Quote(folder / "Starlane.exe") + " " + Quote(source) + " 2>&1", status);
@@ -86,8 +83,7 @@ TEST(SaveSystemInterop, DotNetReadsWhatWeWrite) {
         return std::make_shared<std::vector<std::string>>(std::move(ids));
     };
     std::vector<std::string> many;
-    for (int i = 0; i < 300; ++i)
-        many.push_back("nave" + std::to_string(i));
+    for (int i = 0; i < 300; ++i) many.push_back("nave" + std::to_string(i));
     const PlayerData profiles[] = {
         PlayerData(),
         make([](PlayerData& d) { d.playerName.reset(); }),

@@ -26,9 +26,7 @@ void SetShips(PlayerData& data, std::vector<std::string> ships) {
     data.unlockedNaves = std::make_shared<std::vector<std::string>>(std::move(ships));
 }
 
-SaveSystem::Decoded DecodeString(const std::string& bytes) {
-    return SaveSystem::Decode(test::AsBytes(bytes));
-}
+SaveSystem::Decoded DecodeString(const std::string& bytes) { return SaveSystem::Decode(test::AsBytes(bytes)); }
 
 std::string FileText(const std::filesystem::path& path) {
     std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(path);
@@ -86,8 +84,7 @@ TEST(SaveSystem, WriterMatchesDotNetByteForByte) {
         std::vector<unsigned char> reference = test::LoadTestFile(file);
         SaveSystem::Decoded decoded = SaveSystem::Decode(reference);
         ASSERT_EQ(decoded.status, Status::Profile) << decoded.error;
-        EXPECT_EQ(SaveSystem::Encode(*decoded.data, ReferenceLibrary),
-                  std::string(reference.begin(), reference.end()));
+        EXPECT_EQ(SaveSystem::Encode(*decoded.data, ReferenceLibrary), std::string(reference.begin(), reference.end()));
     }
 }
 
@@ -109,16 +106,14 @@ TEST_P(SaveSystemRoundTrip, ReadsBackWhatItWrote) {
 
 std::vector<std::string> ManyShips() {
     std::vector<std::string> ships;
-    for (int i = 0; i < 300; ++i)
-        ships.push_back("nave" + std::to_string(i));
+    for (int i = 0; i < 300; ++i) ships.push_back("nave" + std::to_string(i));
     return ships;
 }
 
 const RoundTrip RoundTrips[] = {
     {"Fresh", PlayerData()},
     {"NullName", Profile([](PlayerData& d) { d.playerName.reset(); })},
-    {"UnicodeName",
-     Profile([](PlayerData& d) { d.playerName = "Zo\xC3\xAB \xE6\x98\x9F \xF0\x9F\x9A\x80"; })},
+    {"UnicodeName", Profile([](PlayerData& d) { d.playerName = "Zo\xC3\xAB \xE6\x98\x9F \xF0\x9F\x9A\x80"; })},
     {"NameAbove127Bytes", Profile([](PlayerData& d) { d.playerName = std::string(200, 'x') + "\xC3\xA9"; })},
     {"EmptyName", Profile([](PlayerData& d) { d.playerName = ""; })},
     {"ManyShips", Profile([](PlayerData& d) {  // 300 ids in an array of 512: ObjectNullMultiple
@@ -166,8 +161,7 @@ TEST(SaveSystem, NextSaveWritesTheThirteenMembersInOrder) {
     std::optional<NrbfMessage> message = NrbfReader::Read(test::AsBytes(bytes), error);
     ASSERT_TRUE(message) << error.Describe();
     std::vector<std::string> names;
-    for (const NrbfMember& member : message->Root()->members)
-        names.push_back(member.name);
+    for (const NrbfMember& member : message->Root()->members) names.push_back(member.name);
     const std::vector<std::string> expected = {
         "daysPlayed",     "liga",  "level",       "sublevel",   "killcounter",   "firstLaunch", "adsTrack",
         "analyticsTrack", "coins", "racesPlayed", "playerName", "unlockedNaves", "currentNave"};
@@ -194,13 +188,11 @@ TEST(SaveSystem, UnusableMembersAreDamage) {
     };
     const Member int32 = {"daysPlayed", NrbfBinaryType::Primitive, NrbfPrimitiveType::Int32};
     const Case cases[] = {
-        {"missing member", profile({int32}, [](NrbfWriter& w) { w.Int32(1); }),
-         "PlayerData has no member 'liga'"},
+        {"missing member", profile({int32}, [](NrbfWriter& w) { w.Int32(1); }), "PlayerData has no member 'liga'"},
         {"wrong type",
-         profile({{"daysPlayed", NrbfBinaryType::Primitive, NrbfPrimitiveType::Int64}},
-                 [](NrbfWriter& w) {
-                     w.Primitive(NrbfValue::MakePrimitive(NrbfPrimitiveType::Int64, std::int64_t{1}));
-                 }),
+         profile(
+             {{"daysPlayed", NrbfBinaryType::Primitive, NrbfPrimitiveType::Int64}},
+             [](NrbfWriter& w) { w.Primitive(NrbfValue::MakePrimitive(NrbfPrimitiveType::Int64, std::int64_t{1})); }),
          "member 'daysPlayed' is not an Int32"},
     };
     for (const Case& c : cases) {

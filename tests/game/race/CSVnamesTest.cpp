@@ -12,10 +12,9 @@ TEST(CSVnames, SkipsTheHeaderAndWhatFollowsTheLastLineBreak) {
         const char* text;
         std::vector<std::string> names;
     };
-    for (const Case& c : {Case{"names\nAnna,Ben\nCarl\n", {"Anna", "Ben", "Carl"}},
-                          Case{"names\nAnna,Ben\nCarl", {"Anna", "Ben"}},
-                          Case{"names\n a,,b \n\n", {" a", "", "b ", ""}},
-                          Case{"only a header", {}}}) {
+    for (const Case& c :
+         {Case{"names\nAnna,Ben\nCarl\n", {"Anna", "Ben", "Carl"}}, Case{"names\nAnna,Ben\nCarl", {"Anna", "Ben"}},
+          Case{"names\n a,,b \n\n", {" a", "", "b ", ""}}, Case{"only a header", {}}}) {
         World world(testing::QuietSettings());
         CSVnames& pool = world.CreateObject("names").AddComponent<CSVnames>();
         pool.csvFile = c.text;

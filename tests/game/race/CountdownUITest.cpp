@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "RaceFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Text.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/LevelHandler.h"
-#include "RaceFixture.h"
 
 namespace starlane {
 namespace {
@@ -42,7 +42,8 @@ TEST(CountdownUI, ReleaseTimeline) {
         for (const Ref<SpaceAgent>& ship : fixture.Race().agentList) EXPECT_FALSE(ship->frozen) << c.what;
         EXPECT_FALSE(fixture.Race().countdownUI->GetGameObject().ActiveSelf()) << c.what;
         EXPECT_TRUE(fixture.Race().coronaFirstPosition) << "the crown appears at the release";
-        EXPECT_EQ(fixture.Race().coronaFirstPosition->GetTransform().Parent(), &fixture.Race().spacePlayer->GetTransform());
+        EXPECT_EQ(fixture.Race().coronaFirstPosition->GetTransform().Parent(),
+                  &fixture.Race().spacePlayer->GetTransform());
     }
 }
 

@@ -10,8 +10,8 @@
 #include "game/flow/GameManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/SpaceArea.h"
-#include "game/ships/SpacePlayer.h"
 #include "game/ships/ShipFixture.h"
+#include "game/ships/SpacePlayer.h"
 
 namespace starlane::testing {
 

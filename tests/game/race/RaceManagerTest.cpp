@@ -2,13 +2,13 @@
 
 #include <set>
 
+#include "RaceFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Tags.h"
 #include "game/race/CSVnames.h"
 #include "game/race/CountdownUI.h"
-#include "RaceFixture.h"
 
 namespace starlane {
 namespace {
@@ -159,7 +159,8 @@ TEST(RaceManager, ProgressBarAndMarkers) {
     race.spacePlayer->zPosition = static_cast<int>(race.zPosFinish);
     race.CalculateProgress();
     EXPECT_FALSE(race.finished) << "equal to the finish does not finish";
-    EXPECT_FLOAT_EQ(race.rectFirstImage->GetAnchoredPosition().x, race.progressWidth) << "leader's marker stops at the end";
+    EXPECT_FLOAT_EQ(race.rectFirstImage->GetAnchoredPosition().x, race.progressWidth)
+        << "leader's marker stops at the end";
     race.spacePlayer->zPosition = static_cast<int>(race.zPosFinish) + 1;
     race.CalculateProgress();
     EXPECT_TRUE(race.finished);
@@ -185,7 +186,8 @@ TEST(RaceManager, CatchUpMovesFarBehindOpponentsUpBehindTheLeadingPlayer) {
         for (std::size_t i = 0; i < recorded.size(); ++i) {
             SpaceAgent& opponent = *(*race.onlyNpcAgentsList)[i];
             opponent.zPosition = recorded[i];
-            opponent.GetTransform().SetPosition(Vec3(opponent.GetTransform().Position().x, 0, static_cast<float>(recorded[i])));
+            opponent.GetTransform().SetPosition(
+                Vec3(opponent.GetTransform().Position().x, 0, static_cast<float>(recorded[i])));
             xs.push_back(opponent.GetTransform().Position().x);
         }
         // Two standings updates record the positions and sort by them before the check.
@@ -243,7 +245,8 @@ TEST(RaceManager, ResultsRowsAndLastPosition) {
         for (std::size_t row = 0; row < race.winnersNames.size(); ++row) {
             ui::Text& text = *race.winnersNames[row];
             EXPECT_EQ(text.GetText(), sorted[row]->agentName);
-            const ui::Color colour = text.GetTransform().Parent()->GetGameObject().GetComponent<ui::Image>()->GetColor();
+            const ui::Color colour =
+                text.GetTransform().Parent()->GetGameObject().GetComponent<ui::Image>()->GetColor();
             const bool green = row == c.playerIndex;
             EXPECT_EQ(colour, green ? (ui::Color{110.0f / 255.0f, 1.0f, 127.0f / 255.0f, 1.0f}) : ui::Color::White())
                 << "row " << row << " with the player at " << c.playerIndex;

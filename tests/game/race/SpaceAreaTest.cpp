@@ -93,7 +93,8 @@ TEST(Activators, OneOrTwoEarlyGatesAtMostOneWithFever) {
         std::vector<int> gates;
         int feverIndex = 0;  // 1-based position in track order of the fever activator
         for (int p = 0; p < static_cast<int>(area.Checkpoints.size()); ++p) {
-            if (AgentGadgetActivator* a = area.Checkpoints[static_cast<std::size_t>(p)]->GetComponent<AgentGadgetActivator>()) {
+            if (AgentGadgetActivator* a =
+                    area.Checkpoints[static_cast<std::size_t>(p)]->GetComponent<AgentGadgetActivator>()) {
                 gates.push_back(p);
                 if (a->fever) {
                     EXPECT_EQ(feverIndex, 0) << "two fever activators, seed " << seed;
@@ -126,7 +127,8 @@ TEST(Activators, ADrawnIndexBeyondAShortTrackIsNeverUsed) {
                 EXPECT_NE(gate->Tag(), Tags::FinishLine);
             }
         }
-        EXPECT_EQ(track.world.FindObjectsOfType<AgentGadgetActivator>().size(), static_cast<std::size_t>(track.area->counter));
+        EXPECT_EQ(track.world.FindObjectsOfType<AgentGadgetActivator>().size(),
+                  static_cast<std::size_t>(track.area->counter));
     }
 }
 

@@ -26,21 +26,29 @@ TEST(Manager, DragsAsFractionsOfMaxMagni) {
     for (const Case& c : {
              Case{"no touches", {{}}, Vec3(0.0f), 0},
              Case{"150 px right", {{At(0, P::Began, {100, 100})}, {At(0, P::Moved, {250, 100})}}, Vec3(0.5f, 0, 0), 1},
-             Case{"held still", {{At(0, P::Began, {100, 100})}, {At(0, P::Stationary, {100, 160})}}, Vec3(0, 0.2f, 0), 1},
+             Case{"held still",
+                  {{At(0, P::Began, {100, 100})}, {At(0, P::Stationary, {100, 160})}},
+                  Vec3(0, 0.2f, 0),
+                  1},
              Case{"not clamped", {{At(0, P::Began, {0, 0})}, {At(0, P::Moved, {600, 0})}}, Vec3(2.0f, 0, 0), 1},
              Case{"ended", {{At(0, P::Began, {0, 0})}, {At(0, P::Ended, {90, 0})}}, Vec3(0.0f), 0},
              Case{"the last finger wins",
                   {{At(0, P::Began, {0, 0}), At(1, P::Began, {500, 500})},
                    {At(0, P::Moved, {30, 0}), At(1, P::Moved, {500, 440})}},
-                  Vec3(0, -0.2f, 0), 2},
+                  Vec3(0, -0.2f, 0),
+                  2},
              // The open cases: a finger id beginning again restarts its drag there; a moving
              // finger never seen to begin counts from where it is; a cancelled one reports its
              // drag once and is forgotten.
-             Case{"began again", {{At(0, P::Began, {0, 0})}, {At(0, P::Began, {300, 0})}, {At(0, P::Moved, {330, 0})}},
-                  Vec3(0.1f, 0, 0), 1},
+             Case{"began again",
+                  {{At(0, P::Began, {0, 0})}, {At(0, P::Began, {300, 0})}, {At(0, P::Moved, {330, 0})}},
+                  Vec3(0.1f, 0, 0),
+                  1},
              Case{"moved without a start", {{At(3, P::Moved, {50, 50})}}, Vec3(0.0f), 1},
-             Case{"moved on from an adopted start", {{At(3, P::Moved, {50, 50})}, {At(3, P::Moved, {80, 50})}},
-                  Vec3(0.1f, 0, 0), 1},
+             Case{"moved on from an adopted start",
+                  {{At(3, P::Moved, {50, 50})}, {At(3, P::Moved, {80, 50})}},
+                  Vec3(0.1f, 0, 0),
+                  1},
              Case{"cancelled", {{At(0, P::Began, {0, 0})}, {At(0, P::Cancelled, {0, 60})}}, Vec3(0, 0.2f, 0), 0},
          }) {
         World world(testing::ShipFixture::Settings(1));

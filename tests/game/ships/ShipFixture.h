@@ -23,7 +23,8 @@ inline LevelData StraightLevel(int waypoints, bool training = false) {
 
 struct ShipFixture {
     explicit ShipFixture(const LevelData& level, std::uint64_t seed = 1) : world(Settings(seed)) {
-        world.Scenes().Register(SceneIndex::OfLevel(1), "test", [this, level](World& w) { scene = TrackScene::Build(w, level); });
+        world.Scenes().Register(SceneIndex::OfLevel(1), "test",
+                                [this, level](World& w) { scene = TrackScene::Build(w, level); });
         world.LoadScene(SceneIndex::OfLevel(1));
         world.Frame();
         shipTemplate = &ShipTemplates::MakeOpponent(world);

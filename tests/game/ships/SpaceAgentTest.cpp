@@ -84,7 +84,8 @@ TEST(SpaceAgent, ArrivalRadiusInPlayAndInTraining) {
         float distance;
         bool counts;
     };
-    for (Case c : {Case{false, 49.9f, true}, Case{false, 50.1f, false}, Case{true, 0.4f, true}, Case{true, 0.6f, false}}) {
+    for (Case c :
+         {Case{false, 49.9f, true}, Case{false, 50.1f, false}, Case{true, 0.4f, true}, Case{true, 0.6f, false}}) {
         ShipFixture fixture(StraightLevel(10, c.training));
         // Gate 3 stands at z 600; the ship waits just short of it, clear of every trigger.
         SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 600.0f - c.distance));
@@ -194,7 +195,8 @@ TEST(SpaceAgent, CrashSequence) {
     const float startY = ship.GetTransform().Position().y;
     world.RunFrames(39, 0.02);
     EXPECT_TRUE(ship.meshObject->ActiveSelf());
-    EXPECT_NEAR(ship.GetTransform().Position().y - startY, 39 * 1.0f, 1e-3f) << "below y = 0 it rises 2|y|/10 per frame";
+    EXPECT_NEAR(ship.GetTransform().Position().y - startY, 39 * 1.0f, 1e-3f)
+        << "below y = 0 it rises 2|y|/10 per frame";
     world.Frame(0.02);
     EXPECT_FALSE(ship.meshObject->ActiveSelf());
     EXPECT_TRUE(ship.explosionEffect->ActiveSelf());
@@ -239,13 +241,15 @@ TEST(SpaceArea, ResetPlacementTakesBothBranches) {
         if (ship.NextCheckpointIndex == 0) {
             ++startBranch;
             bool onStart = false;
-            for (const Ref<Transform>& start : area.startPositions) onStart = onStart || glm::length(start->Position() - at) < 1e-3f;
+            for (const Ref<Transform>& start : area.startPositions)
+                onStart = onStart || glm::length(start->Position() - at) < 1e-3f;
             EXPECT_TRUE(onStart);
         } else {
             ++gateBranch;
             EXPECT_GE(ship.NextCheckpointIndex, 1);
             EXPECT_LE(ship.NextCheckpointIndex, 26);
-            Vec3 gate = area.Checkpoints[static_cast<std::size_t>(ship.NextCheckpointIndex - 1)]->GetTransform().Position();
+            Vec3 gate =
+                area.Checkpoints[static_cast<std::size_t>(ship.NextCheckpointIndex - 1)]->GetTransform().Position();
             EXPECT_LT(glm::length(gate - at), 1e-2f) << "at the gate before its next checkpoint";
         }
     }

@@ -1,11 +1,11 @@
 // The ship as the agent framework sees it: the observation vector and the training rewards.
 #include <gtest/gtest.h>
 
+#include "ShipFixture.h"
 #include "engine/agents/VectorSensor.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/Tags.h"
-#include "ShipFixture.h"
 
 namespace starlane {
 namespace {
@@ -51,7 +51,8 @@ TEST(SpaceAgentObservations, LayoutBeforeKnownObstacles) {
     expected[2] = 126.5f;  // the next checkpoint, straight ahead in the ship's frame
     for (int slot = 3; slot < 55; slot += 4) expected[static_cast<std::size_t>(slot + 2)] = 1.0f;  // misses
     for (const Ray& r : seen) {
-        for (int s = 0; s < 4; ++s) expected[static_cast<std::size_t>(groupStart[r.group] + 4 * r.ray + s)] = r.slots[s];
+        for (int s = 0; s < 4; ++s)
+            expected[static_cast<std::size_t>(groupStart[r.group] + 4 * r.ray + s)] = r.slots[s];
     }
 
     VectorSensor sensor;

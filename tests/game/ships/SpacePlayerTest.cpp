@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "../race/RaceFixture.h"
 #include "engine/device/Haptics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Joystick.h"
 #include "game/core/Tags.h"
-#include "../race/RaceFixture.h"
 
 namespace starlane {
 namespace {

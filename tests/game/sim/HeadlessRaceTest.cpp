@@ -37,7 +37,8 @@ TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
 TEST(HeadlessRace, AMissingPolicyIsAnError) {
     World world(testing::ShipFixture::Settings(5));
     std::string error;
-    RaceReport report = HeadlessRace::Run(world, testing::StraightLevel(12), Pilot::Policy, "/nonexistent.policy", error);
+    RaceReport report =
+        HeadlessRace::Run(world, testing::StraightLevel(12), Pilot::Policy, "/nonexistent.policy", error);
     EXPECT_NE(error, "");
     EXPECT_TRUE(report.standings.empty());
 }

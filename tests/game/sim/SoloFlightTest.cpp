@@ -16,7 +16,8 @@ using testing::ShipFixture;
 
 TEST(SoloFlight, FollowPilotFliesTheFirstTrackToTheFinish) {
     std::string error;
-    std::optional<LevelData> level = LevelData::Load(std::filesystem::path(STARLANE_ASSETS_DIR) / "levels/level1.json", error);
+    std::optional<LevelData> level =
+        LevelData::Load(std::filesystem::path(STARLANE_ASSETS_DIR) / "levels/level1.json", error);
     ASSERT_TRUE(level) << error;
     World world(ShipFixture::Settings(1));
     SoloFlightReport report = SoloFlight::Run(world, *level, Pilot::Follow, {}, error);
