@@ -50,6 +50,7 @@ private:
     struct Segment {
         Vec3 p0, c0, c1, p1;
     };
+    static Vec3 SegmentTangent(const Segment& segment, float t);
     void Rebuild() const;
     const Segment* Locate(float unit, float& t, int& index) const;
 
