@@ -24,7 +24,8 @@ std::string LevelText(int waypoints) {
                 std::to_string(6.0 * std::cos(0.4 * f)) + ", " + std::to_string(50.0 * f) + ", " +
                 std::to_string(5.0 * std::sin(0.3 * f)) + "]";
     }
-    text += R"(]}, "startPositions": [[0, 0, -20], [8, 0, -20], [-8, 0, -20], [0, 0, -40], [8, 0, -40], [-8, 0, -40]]})";
+    text +=
+        R"(]}, "startPositions": [[0, 0, -20], [8, 0, -20], [-8, 0, -20], [0, 0, -40], [8, 0, -40], [-8, 0, -40]]})";
     return text;
 }
 
@@ -56,13 +57,18 @@ void BM_LevelLoadAndSpline(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_LevelLoadAndSpline)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoadAndSpline)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // The track scene of the largest legal level: path, walls, start positions and one gate per
 // waypoint, built in the first frame.
 void BM_TrackSceneOfTheLargestLevel(benchmark::State& state) {
     std::string error;
-    std::optional<LevelData> level = LevelData::Parse(LevelText(static_cast<int>(LevelData::MaxWaypoints)), "long.json", error);
+    std::optional<LevelData> level =
+        LevelData::Parse(LevelText(static_cast<int>(LevelData::MaxWaypoints)), "long.json", error);
     if (!level) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,9 +1,17 @@
 #include "game/content/LevelData.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <initializer_list>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Utf8.h"
+#include "game/core/Tags.h"
 
 namespace starlane {
 
@@ -16,108 +24,263 @@ struct LevelError {
     std::string message;
 };
 
-const json& Field(const json& object, const char* key, const std::string& where) {
-    if (!object.is_object() || !object.contains(key)) throw LevelError{where + ": missing \"" + key + "\""};
-    return object.at(key);
+[[noreturn]] void Refuse(const std::string& where, const std::string& problem) {
+    throw LevelError{where + ": " + problem};
 }
 
-float Number(const json& value, const std::string& where) {
-    if (!value.is_number()) throw LevelError{where + ": expected a number"};
-    return value.get<float>();
+// A JSON value and its place in the file, as the error messages name it ("walls[2].size").
+struct Field {
+    const json& value;
+    std::string where;
+};
+
+// A JSON object being read. Its keys are taken by name; Finish() refuses any key that nobody
+// took, so that a misspelt key is an error rather than a silent default. To read a new key, take
+// it with Required() or Optional() before Finish().
+class ObjectReader {
+public:
+    explicit ObjectReader(const Field& field) : object(field.value), where(field.where) {
+        if (!object.is_object()) Refuse(Name(), "expected an object {...}");
+    }
+    Field Required(const std::string& key) {
+        taken.push_back(key);
+        if (!object.contains(key)) Refuse(Name(), "missing \"" + key + "\"");
+        return Field{object.at(key), Place(key)};
+    }
+    std::optional<Field> Optional(const std::string& key) {
+        taken.push_back(key);
+        if (!object.contains(key)) return std::nullopt;
+        return Field{object.at(key), Place(key)};
+    }
+    void Finish() const {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(taken.begin(), taken.end(), key) == taken.end()) Refuse(Place(key), "unknown key");
+        }
+    }
+
+private:
+    std::string Name() const { return where.empty() ? "level" : where; }
+    std::string Place(const std::string& key) const { return where.empty() ? key : where + "." + key; }
+
+    const json& object;
+    std::string where;
+    std::vector<std::string> taken;
+};
+
+std::string Text(float number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(number));
+    return text;
 }
 
-Vec3 Vector(const json& value, const std::string& where) {
-    if (!value.is_array() || value.size() != 3) throw LevelError{where + ": expected [x, y, z]"};
-    return Vec3(Number(value[0], where), Number(value[1], where), Number(value[2], where));
+// One reader per JSON type; each refuses anything else with the field's place.
+
+bool ReadBool(const Field& field) {
+    if (!field.value.is_boolean()) Refuse(field.where, "expected true or false");
+    return field.value.get<bool>();
 }
 
-Vec3 PositiveSize(const json& value, const std::string& where) {
-    Vec3 size = Vector(value, where);
-    if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) throw LevelError{where + ": sizes must be positive"};
+std::string ReadString(const Field& field, std::size_t maxBytes) {
+    if (!field.value.is_string()) Refuse(field.where, "expected a string");
+    const std::string& text = field.value.get_ref<const std::string&>();
+    if (text.size() > maxBytes) Refuse(field.where, "longer than " + std::to_string(maxBytes) + " bytes");
+    return text;
+}
+
+float ReadNumber(const Field& field) {
+    if (!field.value.is_number()) Refuse(field.where, "expected a number");
+    const double number = field.value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > LevelData::MaxMagnitude)
+        Refuse(field.where, "must be a finite number of magnitude at most 1e6");
+    return static_cast<float>(number);
+}
+
+float ReadPositive(const Field& field) {
+    const float number = ReadNumber(field);
+    if (!(number > 0.0f)) Refuse(field.where, "must be positive");
+    return number;
+}
+
+// The elements of a list of minCount to maxCount entries, each with its place ("walls[3]").
+std::vector<Field> ReadList(const Field& field, std::size_t minCount, std::size_t maxCount) {
+    if (!field.value.is_array()) Refuse(field.where, "expected a list [...]");
+    const std::size_t count = field.value.size();
+    if (count < minCount)
+        Refuse(field.where, "expected at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries"));
+    if (count > maxCount)
+        Refuse(field.where,
+               "has " + std::to_string(count) + " entries, more than the " + std::to_string(maxCount) + " allowed");
+    std::vector<Field> elements;
+    elements.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        elements.push_back(Field{field.value[i], field.where + "[" + std::to_string(i) + "]"});
+    return elements;
+}
+
+// A fixed-length list of numbers, such as [x, y, z]; `shape` names it in the error.
+template <std::size_t N>
+std::array<float, N> ReadNumbers(const Field& field, const char* shape) {
+    if (!field.value.is_array() || field.value.size() != N) Refuse(field.where, std::string("expected ") + shape);
+    std::array<float, N> numbers{};
+    for (std::size_t i = 0; i < N; ++i)
+        numbers[i] = ReadNumber(Field{field.value[i], field.where + "[" + std::to_string(i) + "]"});
+    return numbers;
+}
+
+Vec3 ReadVec3(const Field& field) {
+    const std::array<float, 3> v = ReadNumbers<3>(field, "[x, y, z]");
+    return Vec3(v[0], v[1], v[2]);
+}
+
+Vec3 ReadSize(const Field& field) {
+    const Vec3 size = ReadVec3(field);
+    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)) Refuse(field.where, "sizes must be positive");
     return size;
+}
+
+std::string ReadWallTag(const Field& field) {
+    std::string tag = ReadString(field, 16);
+    for (const std::string& known : {Tags::Left, Tags::Right, Tags::Rigth, Tags::Down, Tags::Bottom})
+        if (tag == known) return tag;
+    std::string problem = "\"";
+    problem += tag;  // appended, not added: GCC 12 warns wrongly about "\"" + string
+    problem += "\" is not a wall tag (left, right, rigth, down, bottom)";
+    Refuse(field.where, problem);
+}
+
+void ReadPath(const Field& field, LevelData& level) {
+    ObjectReader path(field);
+    if (std::optional<Field> looped = path.Optional("looped")) level.looped = ReadBool(*looped);
+    for (const Field& entry : ReadList(path.Required("waypoints"), LevelData::MinWaypoints, LevelData::MaxWaypoints)) {
+        const std::array<float, 4> w = ReadNumbers<4>(entry, "[x, y, z, roll]");
+        const Vec3 position(w[0], w[1], w[2]);
+        // The race runs along +z and ranks ships by z: a path that turns back would count wrong.
+        if (!level.waypoints.empty() && !(position.z > level.waypoints.back().position.z)) {
+            Refuse(entry.where, "z " + Text(position.z) + " must be greater than the previous waypoint's " +
+                                    Text(level.waypoints.back().position.z));
+        }
+        level.waypoints.push_back({position, w[3]});
+    }
+    path.Finish();
+}
+
+void ReadGates(const Field& field, LevelData& level) {
+    ObjectReader gates(field);
+    auto gate = [&gates](const char* kind, Vec3& size) {
+        if (std::optional<Field> entry = gates.Optional(kind)) {
+            ObjectReader object(*entry);
+            size = ReadSize(object.Required("size"));
+            object.Finish();
+        }
+    };
+    gate("checkpoint", level.checkpointSize);
+    gate("boost", level.boostSize);
+    gate("finish", level.finishSize);
+    gates.Finish();
+}
+
+LevelData ReadLevel(const json& document) {
+    LevelData level;
+    ObjectReader root(Field{document, ""});
+    if (std::optional<Field> name = root.Optional("name")) level.name = ReadString(*name, LevelData::MaxNameBytes);
+    if (std::optional<Field> training = root.Optional("trainingMode")) level.trainingMode = ReadBool(*training);
+    ReadPath(root.Required("path"), level);
+    for (const Field& start : ReadList(root.Required("startPositions"), 1, LevelData::MaxStartPositions))
+        level.startPositions.push_back(ReadVec3(start));
+    if (std::optional<Field> walls = root.Optional("walls")) {
+        for (const Field& entry : ReadList(*walls, 0, LevelData::MaxWalls)) {
+            ObjectReader wall(entry);
+            LevelData::Wall read;
+            read.tag = ReadWallTag(wall.Required("tag"));
+            read.center = ReadVec3(wall.Required("center"));
+            read.size = ReadSize(wall.Required("size"));
+            wall.Finish();
+            level.walls.push_back(std::move(read));
+        }
+    }
+    if (std::optional<Field> gates = root.Optional("gates")) ReadGates(*gates, level);
+    if (std::optional<Field> obstacles = root.Optional("obstacles")) {
+        for (const Field& entry : ReadList(*obstacles, 0, LevelData::MaxObstacles)) {
+            ObjectReader obstacle(entry);
+            LevelData::Obstacle read;
+            read.position = ReadVec3(obstacle.Required("position"));
+            read.size = ReadPositive(obstacle.Required("size"));
+            obstacle.Finish();
+            level.obstacles.push_back(read);
+        }
+    }
+    root.Finish();
+    return level;
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
+std::string ParseProblem(const json::exception& problem) {
+    std::string_view text = problem.what();
+    const std::size_t end = text.find("] ");
+    if (end != std::string_view::npos) text.remove_prefix(end + 2);
+    return Utf8::Repaired(text);
 }
 
 }  // namespace
 
 std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
+    // The size is checked before anything is read, so /dev/zero or a huge file costs nothing.
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(file, status)) {
+        error = "cannot open level file " + file.string() +
+                (std::filesystem::exists(file, status) ? ": not a regular file" : ": no such file");
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, status);
+    if (status) {
+        error = "cannot open level file " + file.string() + ": " + status.message();
+        return std::nullopt;
+    }
+    if (size > MaxFileBytes) {
+        error = file.string() + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(MaxFileBytes) +
+                " a level file may have";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open level file " + file.string();
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    // Only the bytes counted above are read, whatever the file does meanwhile.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+        error = "cannot read all of level file " + file.string();
+        return std::nullopt;
+    }
+    return Parse(text, file.string(), error);
 }
 
 std::optional<LevelData> LevelData::Parse(const std::string& text, const std::string& source, std::string& error) {
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    if (text.size() > MaxFileBytes) {
+        error = source + ": more than the " + std::to_string(MaxFileBytes) + " bytes a level file may have";
+        return std::nullopt;
+    }
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::exception& problem) {
+        error = source + ": not valid JSON: " + ParseProblem(problem);
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
         error = source + ": not a JSON object";
         return std::nullopt;
     }
     try {
-        LevelData level;
-        level.name = document.value("name", std::string());
-        if (document.contains("trainingMode")) {
-            if (!document["trainingMode"].is_boolean()) throw LevelError{"trainingMode: expected true or false"};
-            level.trainingMode = document["trainingMode"].get<bool>();
-        }
-        const json& path = Field(document, "path", "level");
-        if (path.contains("looped")) level.looped = path["looped"].is_boolean() && path["looped"].get<bool>();
-        const json& waypoints = Field(path, "waypoints", "path");
-        if (!waypoints.is_array() || waypoints.size() < 2)
-            throw LevelError{"path.waypoints: expected at least 2 waypoints"};
-        for (std::size_t i = 0; i < waypoints.size(); ++i) {
-            std::string where = "path.waypoints[" + std::to_string(i) + "]";
-            const json& w = waypoints[i];
-            if (!w.is_array() || w.size() != 4) throw LevelError{where + ": expected [x, y, z, roll]"};
-            level.waypoints.push_back(
-                {Vec3(Number(w[0], where), Number(w[1], where), Number(w[2], where)), Number(w[3], where)});
-        }
-        const json& starts = Field(document, "startPositions", "level");
-        if (!starts.is_array() || starts.empty()) throw LevelError{"startPositions: expected at least one position"};
-        for (std::size_t i = 0; i < starts.size(); ++i) {
-            level.startPositions.push_back(Vector(starts[i], "startPositions[" + std::to_string(i) + "]"));
-        }
-        if (document.contains("walls")) {
-            const json& walls = document["walls"];
-            if (!walls.is_array()) throw LevelError{"walls: expected a list"};
-            for (std::size_t i = 0; i < walls.size(); ++i) {
-                std::string where = "walls[" + std::to_string(i) + "]";
-                const json& tag = Field(walls[i], "tag", where);
-                if (!tag.is_string()) throw LevelError{where + ".tag: expected text"};
-                level.walls.push_back({tag.get<std::string>(),
-                                       Vector(Field(walls[i], "center", where), where + ".center"),
-                                       PositiveSize(Field(walls[i], "size", where), where + ".size")});
-            }
-        }
-        if (document.contains("gates")) {
-            const json& gates = document["gates"];
-            auto size = [&gates](const char* kind, Vec3& into) {
-                if (gates.contains(kind))
-                    into = PositiveSize(Field(gates[kind], "size", std::string("gates.") + kind),
-                                        std::string("gates.") + kind + ".size");
-            };
-            size("checkpoint", level.checkpointSize);
-            size("boost", level.boostSize);
-            size("finish", level.finishSize);
-        }
-        if (document.contains("obstacles")) {
-            const json& obstacles = document["obstacles"];
-            if (!obstacles.is_array()) throw LevelError{"obstacles: expected a list"};
-            for (std::size_t i = 0; i < obstacles.size(); ++i) {
-                std::string where = "obstacles[" + std::to_string(i) + "]";
-                float s = Number(Field(obstacles[i], "size", where), where + ".size");
-                if (s <= 0.0f) throw LevelError{where + ".size: must be positive"};
-                level.obstacles.push_back({Vector(Field(obstacles[i], "position", where), where + ".position"), s});
-            }
-        }
-        return level;
+        return ReadLevel(document);
     } catch (const LevelError& problem) {
         error = source + ": " + problem.message;
-        return std::nullopt;
+    } catch (const json::exception& problem) {
+        // The readers check every type first; this is a last guard, so that no level aborts the game.
+        error = source + ": " + ParseProblem(problem);
     }
+    return std::nullopt;
 }
 
 }  // namespace starlane

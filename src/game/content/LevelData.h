@@ -1,16 +1,23 @@
 // A level file: the data from which game/content builds a track scene.
 //
 // JSON, in assets/levels/. Lengths in world units, angles in degrees:
-//   name            text shown for the level
+//   name            text shown for the level (optional)
 //   trainingMode    whether ships run the training rules (optional, false)
-//   path            {"looped": bool, "waypoints": [[x, y, z, roll], ...]}  (at least 2)
+//   path            {"looped": bool, "waypoints": [[x, y, z, roll], ...]}  z strictly increasing
 //   startPositions  [[x, y, z], ...]  the grid, in order (at least 1)
-//   walls           [{"tag": "left", "center": [x, y, z], "size": [x, y, z]}, ...]
-//   gates           {"checkpoint"|"boost"|"finish": {"size": [x, y, z]}}  trigger volumes
+//   walls           [{"tag": "left", "center": [x, y, z], "size": [x, y, z]}, ...]  (optional)
+//   gates           {"checkpoint"|"boost"|"finish": {"size": [x, y, z]}}  trigger volumes (optional)
 //   obstacles       [{"position": [x, y, z], "size": s}, ...]  breakable rocks (optional)
-// Load() reports the first problem with the file name and where in the file it is.
+//
+// Nothing in the file is trusted: Load() refuses a file over MaxFileBytes (or not a regular file)
+// before reading it, and Parse() checks every type, every count against the limits below, every
+// number (finite, at most MaxMagnitude) and every key (an unknown key is an error, so a misspelt
+// one does not silently fall back to a default). The first problem is reported with the file and
+// its place in the file: `level1.json: walls[2].size[1]: expected a number`.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +42,19 @@ struct LevelData {
         float size = 1.0f;
     };
 
+    /// Larger files are refused unread.
+    static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{4} * 1024 * 1024;
+    /// Limits on the lists of a level (a track of 6000 units has about 30 waypoints and 6 starts).
+    static constexpr std::size_t MinWaypoints = 2;
+    static constexpr std::size_t MaxWaypoints = 10000;
+    static constexpr std::size_t MaxStartPositions = 16;
+    static constexpr std::size_t MaxWalls = 1000;
+    static constexpr std::size_t MaxObstacles = 2000;
+    /// Longest level name, in bytes.
+    static constexpr std::size_t MaxNameBytes = 80;
+    /// Largest magnitude of any number in the file (world units or degrees).
+    static constexpr double MaxMagnitude = 1.0e6;
+
     std::string name;
     bool trainingMode = false;
     bool looped = false;
@@ -47,9 +67,9 @@ struct LevelData {
     std::vector<Obstacle> obstacles;
 
     /// Reads a level file; on failure returns nullopt and sets `error` to a message naming the
-    /// file and the problem.
+    /// file and the problem. Never throws.
     static std::optional<LevelData> Load(const std::filesystem::path& file, std::string& error);
-    /// Parses level JSON text; `source` names it in error messages.
+    /// Parses level JSON text; `source` names it in error messages. Never throws.
     static std::optional<LevelData> Parse(const std::string& text, const std::string& source, std::string& error);
 };
 
