@@ -89,5 +89,78 @@ TEST(CountdownUI, LeavesTheMusicAloneWhileAudioIsPaused) {
     EXPECT_FLOAT_EQ(music.GetVolume(), 0.8f);
 }
 
+TEST(CountdownUI, SearchingDotsCycleThreeTimes) {
+    RaceFixture fixture;
+    CountdownUI& countdown = *fixture.Race().countdownUI;
+    const double started = fixture.world.GetTime().Seconds();
+    fixture.Race().StartRaceFunc();
+    // The title each time it changes, up to the end of the dots; the list text shows the same dots.
+    std::vector<std::string> titles = {countdown.opponentsTitle->GetText()};
+    std::vector<std::string> lists = {countdown.opponentsText->GetText()};
+    while (titles.back() != "Opponents" && fixture.world.GetTime().Seconds() < started + 5.0) {
+        fixture.world.Frame();
+        if (countdown.opponentsTitle->GetText() != titles.back()) {
+            titles.push_back(countdown.opponentsTitle->GetText());
+            lists.push_back(countdown.opponentsText->GetText());
+        }
+    }
+    std::vector<std::string> expected;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        for (const char* dots : {".", "..", "..."}) expected.push_back(dots);
+    }
+    ASSERT_EQ(titles.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(titles[i], "Opponents" + expected[i]) << "step " << i;
+        EXPECT_EQ(lists[i], expected[i]) << "step " << i;
+    }
+    // Nine steps of 0.2 s; a wait resumes in the first frame after its time, up to a frame late.
+    const double seconds = fixture.world.GetTime().Seconds() - started;
+    EXPECT_GE(seconds, 1.8 - 1e-6);
+    EXPECT_LE(seconds, 1.8 + 10 / 60.0);
+}
+
+// Each second one number shows, in the order 3, 2, 1, 0; the first three tick, the last plays the
+// start sound.
+TEST(CountdownUI, NumbersAndSoundsRunThreeTwoOneZero) {
+    RaceFixture fixture(RaceLevel(), SceneIndex::FirstScene);
+    CountdownUI& countdown = *fixture.Race().countdownUI;
+    LevelHandler& handler = *LevelHandler::Instance(fixture.world);
+    ASSERT_EQ(handler.countdown.size(), 2u);
+    std::vector<int> shown;   // the display shown, each time that changes (-1: none)
+    std::vector<int> sounds;  // the countdown sound started, by index
+    std::vector<double> shownAt;
+    auto sample = [&] {
+        int active = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (countdown.countDownNumbers[static_cast<std::size_t>(i)]->ActiveSelf()) {
+                EXPECT_EQ(active, -1) << "two numbers at once";
+                active = i;
+            }
+        }
+        if (shown.empty() || shown.back() != active) {
+            shown.push_back(active);
+            shownAt.push_back(fixture.world.GetTime().Seconds());
+        }
+        for (std::size_t i = 0; i < handler.countdown.size(); ++i) {
+            if (handler.countdown[i]->IsPlaying()) {
+                sounds.push_back(static_cast<int>(i));
+                handler.countdown[i]->Stop();
+            }
+        }
+    };
+    const double started = fixture.world.GetTime().Seconds();
+    fixture.Race().StartRaceFunc();
+    sample();
+    while (fixture.Game().gameOver && fixture.world.GetTime().Seconds() < started + 10.0) {
+        fixture.world.Frame();
+        sample();
+    }
+    EXPECT_EQ(shown, (std::vector<int>{3, 2, 1, 0, -1}));
+    EXPECT_EQ(sounds, (std::vector<int>{0, 0, 0, 1}));
+    for (std::size_t i = 1; i < shownAt.size(); ++i) {
+        EXPECT_NEAR(shownAt[i] - shownAt[i - 1], 1.0, 1.5 / 60.0) << "a second each, change " << i;
+    }
+}
+
 }  // namespace
 }  // namespace starlane

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "RaceFixture.h"
+#include "engine/device/Analytics.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/rig/VirtualCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Tags.h"
+#include "game/flow/Player.h"
 #include "game/race/CSVnames.h"
 #include "game/race/CountdownUI.h"
 
@@ -78,6 +85,7 @@ TEST(RaceManager, FieldSetUpPutsEveryShipOnItsOwnStartPosition) {
             }
         }
         EXPECT_EQ(taken.size(), 6u) << "every start position taken once";
+        EXPECT_FLOAT_EQ(race.zPosFinish, 2000.0f) << "z of the waypoint of the last of the 11 gates";
         EXPECT_EQ(race.countdownUI->opponentNames, race.onlyNpcAgentsList) << "the same list object";
     }
 }
@@ -106,6 +114,26 @@ TEST(RaceManager, NamesAreDrawnFromThePoolOnceForTheWholeRun) {
 void RunWithoutCountdown(RaceFixture& fixture) {
     fixture.Race().SetAgentStartPosition();
     fixture.Game().gameOver = false;
+}
+
+// Runs frames up to and including the next standings update.
+void RunStandingsUpdate(RaceFixture& fixture) {
+    fixture.RunToFrameBefore(RaceManager::StandingsFrames);
+    fixture.world.Frame();
+}
+
+// The analytics progression events sent so far, oldest first.
+std::vector<nlohmann::json> ProgressionEvents(World& world) {
+    std::vector<nlohmann::json> events;
+    for (const std::string& line : world.GetSystem<Analytics>().Events()) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+// The z at `fraction` of the way from the first start position to the finish, as a ship's
+// whole-number zPosition.
+int ZAt(RaceManager& race, float fraction) {
+    const float z0 = race.allPositions.front()->Position().z;
+    return static_cast<int>(std::lround(z0 + fraction * (race.zPosFinish - z0)));
 }
 
 TEST(RaceManager, PlacesLagOneStandingsUpdateBehind) {
@@ -283,6 +311,198 @@ TEST(RaceManager, SlowDownStopsShipsAndRestoresThePlayersValues) {
     EXPECT_FLOAT_EQ(rival.baseSpeed, 0.0f);
     EXPECT_EQ(wins, 0) << "a slow-down raises nothing";
     EXPECT_EQ(fixture.world.Prefs().GetInt(RaceManager::LastPositionKey), -1);
+}
+
+// Start carries the races played before the race; Complete the races played once the win is
+// counted, and as its score the player's place at the last standings update.
+TEST(RaceManager, AnalyticsStartAndCompleteEvents) {
+    {
+        RaceFixture fixture;
+        fixture.Race().player->racesPlayed = 4;
+        fixture.Race().StartRaceFunc();
+        const std::vector<nlohmann::json> events = ProgressionEvents(fixture.world);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["status"], "Start");
+        EXPECT_EQ(events[0]["progression"], "4");
+        EXPECT_FALSE(events[0].contains("score"));
+    }
+    RaceFixture fixture;
+    RunWithoutCountdown(fixture);
+    RaceManager& race = fixture.Race();
+    race.player->racesPlayed = 4;
+    race.agentList[1]->zPosition = 300;
+    race.agentList[2]->zPosition = 200;
+    race.spacePlayer->zPosition = 100;
+    RunStandingsUpdate(fixture);
+    RunStandingsUpdate(fixture);
+    ASSERT_EQ(race.StatusOf(*race.spacePlayer).place, 3);
+    race.spacePlayer->zPosition = static_cast<int>(race.zPosFinish) + 1;
+    fixture.world.Frame();
+    ASSERT_TRUE(race.finished);
+    const std::vector<nlohmann::json> events = ProgressionEvents(fixture.world);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["status"], "Complete");
+    EXPECT_EQ(events[0]["progression"], "5") << "read after the win counted the race";
+    EXPECT_EQ(events[0]["score"], 3);
+}
+
+// Scale of the place text after each frame from a standings update up to the frame before the next.
+std::vector<float> PlaceTextScales(RaceFixture& fixture) {
+    const Transform& text = fixture.Race().positionText->GetTransform();
+    std::vector<float> scales;
+    RunStandingsUpdate(fixture);
+    scales.push_back(text.LocalScale().x);
+    for (int i = 1; i < RaceManager::StandingsFrames; ++i) {
+        fixture.world.Frame();
+        scales.push_back(text.LocalScale().x);
+    }
+    return scales;
+}
+
+TEST(RaceManager, PlaceTextPulsesOnceWhenThePlaceChanges) {
+    RaceFixture fixture;
+    RunWithoutCountdown(fixture);
+    RaceManager& race = fixture.Race();
+    PlaceTextScales(fixture);  // the first update shows the first place text
+    for (float scale : PlaceTextScales(fixture)) EXPECT_FLOAT_EQ(scale, 1.0f) << "still 1st: no pulse";
+    race.agentList[1]->zPosition = 100;
+    for (float scale : PlaceTextScales(fixture)) EXPECT_FLOAT_EQ(scale, 1.0f) << "recorded, not yet sorted: still 1st";
+
+    const std::vector<float> scales = PlaceTextScales(fixture);
+    ASSERT_EQ(race.positionText->GetText(), "2nd");
+    EXPECT_GT(scales.front(), 1.0f) << "the pulse starts at the update";
+    const std::size_t top = static_cast<std::size_t>(std::max_element(scales.begin(), scales.end()) - scales.begin());
+    EXPECT_NEAR(scales[top], 2.0f, 1e-4f) << "grows to twice its size";
+    for (std::size_t i = 1; i <= top; ++i)
+        EXPECT_NEAR(scales[i] - scales[i - 1], 0.1f, 1e-4f) << "growing, frame " << i;
+    for (std::size_t i = top + 1; i < scales.size(); ++i) {
+        const float step = scales[i - 1] - scales[i];
+        if (scales[i - 1] > 1.0f + 1e-4f) {
+            EXPECT_NEAR(step, 0.1f, 1e-4f) << "shrinking, frame " << i;
+        } else {
+            EXPECT_FLOAT_EQ(scales[i], 1.0f) << "frame " << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(scales.back(), 1.0f) << "back to 1 before the next update";
+    for (float scale : PlaceTextScales(fixture)) EXPECT_FLOAT_EQ(scale, 1.0f) << "still 2nd: no second pulse";
+}
+
+TEST(RaceManager, LeadersMarkerFollowsTheLeaderAndStopsAtTheBarsEnd) {
+    RaceFixture fixture;
+    RunWithoutCountdown(fixture);
+    RaceManager& race = fixture.Race();
+    const float width = race.progressWidth;
+    ASSERT_GT(width, 0.0f);
+    const float unit = width / std::fabs(race.zPosFinish - race.allPositions.front()->Position().z);
+    SpaceAgent& rival = *race.agentList[1];
+    race.spacePlayer->zPosition = ZAt(race, 0.25f);
+    rival.zPosition = ZAt(race, 1.5f);  // an opponent already past the finish
+    RunStandingsUpdate(fixture);
+    RunStandingsUpdate(fixture);
+    ASSERT_EQ(race.sortedSpaceAgents.front().Get(), &rival);
+    EXPECT_FLOAT_EQ(race.rectFirstImage->GetAnchoredPosition().x, width) << "the leader's marker stops at the end";
+    EXPECT_NEAR(race.rectPlayerImage->GetAnchoredPosition().x, 0.25f * width, unit);
+    rival.zPosition = ZAt(race, 0.75f);
+    fixture.world.Frame();
+    EXPECT_NEAR(race.rectFirstImage->GetAnchoredPosition().x, 0.75f * width, unit) << "the leader's own z, every frame";
+    race.spacePlayer->zPosition = ZAt(race, 1.25f);
+    fixture.world.Frame();
+    EXPECT_NEAR(race.rectPlayerImage->GetAnchoredPosition().x, 1.25f * width, unit) << "the player's is not limited";
+}
+
+TEST(RaceManager, CrownFollowsTheLeaderOfTheLastStandingsUpdate) {
+    RaceFixture fixture;
+    RaceManager& race = fixture.Race();
+    race.StartRaceFunc();
+    ASSERT_TRUE(fixture.world.RunUntil([&] { return !fixture.Game().gameOver; }, 60 * 30));
+    ASSERT_TRUE(race.coronaFirstPosition);
+    const Transform& crown = race.coronaFirstPosition->GetTransform();
+    EXPECT_EQ(crown.Parent(), &race.spacePlayer->GetTransform()) << "on the player's ship at the release";
+    // Every ship held where it is, one opponent far ahead of the rest.
+    for (const Ref<SpaceAgent>& ship : race.agentList) ship->FreezeAgent();
+    SpaceAgent& rival = *race.agentList[3];
+    rival.zPosition = race.spacePlayer->zPosition + 500;
+    RunStandingsUpdate(fixture);
+    EXPECT_EQ(crown.Parent(), &race.spacePlayer->GetTransform()) << "the first update only records";
+    RunStandingsUpdate(fixture);
+    EXPECT_EQ(crown.Parent(), &rival.GetTransform());
+    EXPECT_EQ(crown.LocalPosition(), Vec3(0.0f, 1.0f, 0.0f));
+    fixture.world.Frame();
+    EXPECT_EQ(crown.Parent(), &rival.GetTransform()) << "and stays with it";
+}
+
+TEST(RaceManager, StartRaceFuncNamesThePlayerSwitchesCamerasAndShowsTheEmptyBar) {
+    RaceFixture fixture;
+    RaceManager& race = fixture.Race();
+    race.player->playerName = "Zed";
+    race.progressBar->SetFillAmount(0.7f);
+    race.StartRaceFunc();
+    SpacePlayer& ship = *race.spacePlayer;
+    EXPECT_EQ(ship.agentName, "Zed");
+    EXPECT_TRUE(race.mainCameraFollow->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(race.startCamera->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(race.progressBar->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(race.progressBar->GetFillAmount(), 0.0f);
+    EXPECT_TRUE(race.positionText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(fixture.Game().currentState, GameManager::PageState::Play);
+    EXPECT_TRUE(fixture.Game().gameOver) << "released only after the countdown";
+}
+
+TEST(RaceManager, StartHidesThePlaceTextAndTheBarUntilARace) {
+    RaceFixture fixture;  // the controller has started
+    RaceManager& race = fixture.Race();
+    EXPECT_FALSE(race.positionText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(race.positionText->GetTransform().LocalScale(), Vec3(1.0f));
+    EXPECT_FALSE(race.progressBar->GetGameObject().ActiveSelf());
+    EXPECT_EQ(race.noOfAgents, 5) << "start positions - 1";
+    EXPECT_EQ(race.playerPositionName->GetText(), "Your Name") << "the profile's name";
+}
+
+// The bank eases toward level by 7.5 x (signed bank) x dt per frame and the thrust falls by 2 per
+// second; the player's ship stops after 60 frames, each opponent after 70 to 99.
+TEST(RaceManager, SlowDownEasesTheBankAndTheThrust) {
+    struct Case {
+        float bank;
+        float afterOneFrame;
+    };
+    const float dt = static_cast<float>(Time::DefaultFrameSeconds);
+    for (Case c : {Case{30.0f, 30.0f - 7.5f * 30.0f * dt}, Case{330.0f, 330.0f + 7.5f * 30.0f * dt}, Case{0.0f, 0.0f},
+                   Case{80.0f, 40.0f}, Case{280.0f, 320.0f}}) {
+        RaceFixture fixture;
+        RunWithoutCountdown(fixture);
+        RaceManager& race = fixture.Race();
+        SpacePlayer& player = *race.spacePlayer;
+        player.ThawAgent();
+        player.GetTransform().SetRotation(Math::Euler(0, 0, c.bank));
+        race.StartRoutine(race.SlowDown(Ref<SpaceAgent>(player), true));  // its first pass runs at once
+        float bank = player.GetTransform().EulerAngles().z;
+        if (bank > 359.99f) bank -= 360.0f;
+        EXPECT_NEAR(bank, c.afterOneFrame, 0.01f) << c.bank;
+        EXPECT_NEAR(player.baseSpeed, 100.0f - 2.0f * dt, 1e-4f) << c.bank;
+        fixture.world.RunFrames(29);
+        EXPECT_NEAR(player.baseSpeed, 100.0f - 2.0f * 30.0f * dt, 1e-3f) << c.bank;
+    }
+
+    RaceFixture fixture;
+    RunWithoutCountdown(fixture);
+    RaceManager& race = fixture.Race();
+    std::vector<int> stoppedAfter(race.onlyNpcAgentsList->size(), 0);
+    for (const Ref<SpaceAgent>& rival : *race.onlyNpcAgentsList) {
+        rival->GetGameObject().SetActive(true);
+        rival->ThawAgent();
+        rival->StartRoutine(race.SlowDown(rival, false));
+    }
+    for (int frame = 1; frame <= 120; ++frame) {
+        fixture.world.Frame();
+        for (std::size_t i = 0; i < stoppedAfter.size(); ++i) {
+            if (stoppedAfter[i] == 0 && !(*race.onlyNpcAgentsList)[i]->Enabled()) stoppedAfter[i] = frame;
+        }
+    }
+    for (int frames : stoppedAfter) {
+        EXPECT_GE(frames, 70);
+        EXPECT_LE(frames, 99);
+    }
+    EXPECT_GT(std::set<int>(stoppedAfter.begin(), stoppedAfter.end()).size(), 1u) << "each draws its own length";
 }
 
 }  // namespace
