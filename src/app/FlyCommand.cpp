@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/JsonOutput.h"
 #include "app/PilotValidator.h"
 #include "game/sim/SoloFlight.h"
 
@@ -78,7 +79,7 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
                 checkpoints.push_back({{"next", c.index}, {"seconds", c.seconds}});
             }
             out["checkpoints"] = checkpoints;
-            std::printf("%s\n", out.dump(2).c_str());
+            std::printf("%s\n", JsonOutput::Dump(out, 2).c_str());
             return;
         }
         std::printf("%s, steering: %s\n", level->name.c_str(), PilotName(pilot));

@@ -1,5 +1,7 @@
 #include "app/ProfileCommand.h"
 
+#include "app/JsonOutput.h"
+
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/flow/ProfileMember.h"
@@ -38,10 +40,6 @@ nlohmann::ordered_json ToJson(const PlayerData& data) {
     return document;
 }
 
-std::string Dump(const nlohmann::ordered_json& value, int indent = -1) {
-    return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 // One line per member in file order; texts quoted, lists (the ship ids) comma-separated.
 void PrintText(const PlayerData& data, std::ostream& out) {
     const nlohmann::ordered_json document = ToJson(data);
@@ -53,7 +51,7 @@ void PrintText(const PlayerData& data, std::ostream& out) {
                 joined += (joined.empty() ? "" : ",") + ship.get<std::string>();
             out << joined << '\n';
         } else {
-            out << Dump(value) << '\n';
+            out << JsonOutput::Dump(value) << '\n';
         }
     }
 }
@@ -157,7 +155,7 @@ void Show(const ProfileOptions& options, const std::filesystem::path& savePath, 
         Fail();
     }
     if (options.json) {
-        out << Dump(ToJson(*decoded.data), 2) << '\n';
+        out << JsonOutput::Dump(ToJson(*decoded.data), 2) << '\n';
     } else {
         PrintText(*decoded.data, out);
     }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/JsonOutput.h"
 #include "app/PilotValidator.h"
 #include "game/sim/HeadlessRace.h"
 
@@ -66,7 +67,7 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
         RaceReport report = HeadlessRace::Run(world, *level, pilot, settings->policyFile, error);
         if (!error.empty()) throw CLI::RuntimeError("race: " + error, 1);
         if (settings->json) {
-            std::printf("%s\n", ToJson(report).dump(2).c_str());
+            std::printf("%s\n", JsonOutput::Dump(ToJson(report), 2).c_str());
             return;
         }
         std::printf("%s, player: %s, seed %llu\n", level->name.c_str(), PilotName(pilot),

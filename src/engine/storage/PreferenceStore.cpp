@@ -71,7 +71,10 @@ bool PreferenceStore::Flush() {
         else
             document[key] = {{"string", std::get<std::string>(value)}};
     }
-    std::string error = AtomicFile::Write(file, document.dump(1), true);
+    // A string with invalid UTF-8 (typed or read from elsewhere) is written with U+FFFD in place
+    // of each bad byte: nlohmann's strict dump would throw and lose the whole store's save.
+    std::string error =
+        AtomicFile::Write(file, document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), true);
     if (!error.empty()) {
         log.Error("cannot write the preference store: " + error);
         return false;

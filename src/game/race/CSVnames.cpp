@@ -1,5 +1,6 @@
 #include "game/race/CSVnames.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/World.h"
 
 namespace starlane {
@@ -35,8 +36,13 @@ void CSVnames::OnDestroy() { GetWorld().ReleaseInstance(*this); }
 
 void CSVnames::readData() {
     namesList = std::make_shared<std::vector<std::string>>();
-    std::vector<std::string> lines = Split(csvFile, lineSeperater);
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    // Names are shown and written out as UTF-8 (the race's JSON report among others), so the
+    // asset's invalid bytes become U+FFFD here, once.
+    std::vector<std::string> lines = Split(Utf8::Repaired(csvFile), lineSeperater);
+    // What follows the last line break is a line of its own unless it is empty: a file whose
+    // last line has no line break keeps that line.
+    const std::size_t end = !lines.empty() && lines.back().empty() ? lines.size() - 1 : lines.size();
+    for (std::size_t i = 1; i < end; ++i) {
         for (std::string& name : Split(lines[i], fieldSeperator)) namesList->push_back(std::move(name));
     }
 }

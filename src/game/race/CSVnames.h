@@ -30,8 +30,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    /// Reads the pool anew from csvFile: every field of every line but the first piece (the
-    /// header) and the last piece (what follows the final line break), empty fields included.
+    /// Reads the pool anew from csvFile: every field of every line but the first (the header),
+    /// empty fields included, fields not trimmed; a last line without a line break is kept.
+    /// Invalid UTF-8 is replaced by U+FFFD, byte by byte.
     void readData();
     /// readData(), then the new pool.
     std::shared_ptr<std::vector<std::string>> generateNamesList();

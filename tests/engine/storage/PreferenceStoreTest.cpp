@@ -54,6 +54,19 @@ TEST_F(PreferenceStoreTest, CrashInMidWriteLeavesTheLastGoodCopy) {
     EXPECT_EQ(again.GetInt("activeShopPage"), 3);
 }
 
+TEST_F(PreferenceStoreTest, InvalidUtf8IsSavedWithReplacementCharacters) {
+    {
+        PreferenceStore store(log, File());
+        store.SetString("playerName", "Z\xFFra");
+        store.SetInt("k\xC3", 4);
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore store(log, File());
+    EXPECT_EQ(store.GetString("playerName"), "Z\xEF\xBF\xBDra");
+    EXPECT_EQ(store.GetInt("k\xEF\xBF\xBD"), 4);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged"));
+}
+
 TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     {
         std::ofstream damaged(File(), std::ios::binary);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/World.h"
 #include "game/race/CSVnames.h"
 #include "support/QuietWorld.h"
@@ -7,14 +8,18 @@
 namespace starlane {
 namespace {
 
-TEST(CSVnames, SkipsTheHeaderAndWhatFollowsTheLastLineBreak) {
+TEST(CSVnames, SkipsTheHeaderKeepsALastLineWithoutBreakAndRepairsUtf8) {
     struct Case {
-        const char* text;
+        std::string text;
         std::vector<std::string> names;
     };
+    const std::string r(Utf8::Replacement);
     for (const Case& c :
-         {Case{"names\nAnna,Ben\nCarl\n", {"Anna", "Ben", "Carl"}}, Case{"names\nAnna,Ben\nCarl", {"Anna", "Ben"}},
-          Case{"names\n a,,b \n\n", {" a", "", "b ", ""}}, Case{"only a header", {}}}) {
+         {Case{"names\nAnna,Ben\nCarl\n", {"Anna", "Ben", "Carl"}},
+          Case{"names\nAnna,Ben\nCarl", {"Anna", "Ben", "Carl"}}, Case{"names\n a,,b \n\n", {" a", "", "b ", ""}},
+          Case{"only a header", {}}, Case{"only a header\n", {}}, Case{"", {}},
+          Case{"names\nZ\xFFra,J\xC3\xBCrgen\n\xC3", {"Z" + r + "ra", "J\xC3\xBCrgen", r}},
+          Case{"n\xE2\x82\nAnna\n", {"Anna"}}}) {
         World world(testing::QuietSettings());
         CSVnames& pool = world.CreateObject("names").AddComponent<CSVnames>();
         pool.csvFile = c.text;
