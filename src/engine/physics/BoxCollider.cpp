@@ -21,6 +21,15 @@ void BoxCollider::SetSize(const Vec3& value) {
     ShapeChanged();
 }
 
+void BoxCollider::SetSurfaceFace(const std::optional<Vec3>& localNormal) {
+    assert((!localNormal || glm::dot(*localNormal, *localNormal) == 1.0f) &&
+           (!localNormal || (localNormal->x == 0.0f) + (localNormal->y == 0.0f) + (localNormal->z == 0.0f) == 2) &&
+           "a surface face is one of the box's six local axes, e.g. Vec3(-1, 0, 0)");
+    if (surfaceFace == localNormal) return;
+    surfaceFace = localNormal;
+    ShapeChanged();
+}
+
 Vec3 BoxCollider::ClosestPoint(const Vec3& position) const {
     const Vec3 half = glm::abs(size) * AbsoluteScale() * 0.5f;
     const Vec3 middle = WorldCenter();
@@ -39,6 +48,11 @@ std::unique_ptr<ColliderShape> BoxCollider::MakeShape(const Vec3& scale) const {
     const float thinnest = glm::min(half.x, glm::min(half.y, half.z));
     box->setMargin(glm::min(box->getMargin(), thinnest * 0.5f));
     made->shape = std::move(box);
+    if (surfaceFace) {
+        made->surface = true;
+        made->surfaceNormal = ToBullet(*surfaceFace);
+        made->surfaceOffset = glm::dot(glm::abs(*surfaceFace), half);
+    }
     return made;
 }
 

@@ -36,6 +36,11 @@ struct ColliderShape {
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btCollisionShape> shape;
+    /// A surface piece (BoxCollider::SurfaceFace): contacts push only along surfaceNormal, out of
+    /// the plane dot(surfaceNormal, p) = surfaceOffset; both in the shape's own frame.
+    bool surface = false;
+    btVector3 surfaceNormal{0, 0, 0};
+    btScalar surfaceOffset = 0;
 };
 
 struct PhysicsObject {

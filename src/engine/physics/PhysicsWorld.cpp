@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <mutex>
 #include <unordered_map>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -16,6 +17,47 @@
 namespace starlane {
 
 namespace {
+
+// The surface piece behind one side of a contact, or null.
+const ColliderShape* SurfaceOf(const btCollisionObjectWrapper* side) {
+    const auto* record = static_cast<const PhysicsObject*>(side->getCollisionObject()->getUserPointer());
+    if (!record || record->kind != PhysicsObject::Kind::Static || record->shapes.empty()) return nullptr;
+    const ColliderShape* shape = record->shapes.front().get();
+    return shape->surface ? shape : nullptr;
+}
+
+// Bullet's hook for new contact points (objects flagged CF_CUSTOM_MATERIAL_CALLBACK): a contact
+// with a surface piece is turned to push along the piece's surface normal, its depth measured
+// from the surface plane, whichever feature of the piece Bullet found.
+bool AlignToSurface(btManifoldPoint& point, const btCollisionObjectWrapper* side0, int, int,
+                    const btCollisionObjectWrapper* side1, int, int) {
+    const ColliderShape* surface0 = SurfaceOf(side0);
+    const ColliderShape* surface1 = SurfaceOf(side1);
+    if (!surface0 == !surface1) return false;  // two surfaces (both static) never meet; nothing to do
+    const bool surfaceIsB = surface1 != nullptr;
+    const ColliderShape& surface = surfaceIsB ? *surface1 : *surface0;
+    const btTransform& pose = (surfaceIsB ? side1 : side0)->getWorldTransform();
+    const btVector3 normal = pose.getBasis() * surface.surfaceNormal;
+    const btVector3 planePoint = pose.getOrigin() + normal * surface.surfaceOffset;
+    // The other body's point, and its height over the surface plane (negative: inside).
+    const btVector3 other = surfaceIsB ? point.m_positionWorldOnA : point.m_positionWorldOnB;
+    const btScalar height = (other - planePoint).dot(normal);
+    const btVector3 onSurface = other - normal * height;
+    point.m_distance1 = height;
+    if (surfaceIsB) {
+        // The normal on B points from B toward A: out of the surface.
+        point.m_normalWorldOnB = normal;
+        point.m_positionWorldOnB = onSurface;
+        point.m_localPointB = pose.invXform(onSurface);
+    } else {
+        point.m_normalWorldOnB = -normal;
+        point.m_positionWorldOnA = onSurface;
+        point.m_localPointA = pose.invXform(onSurface);
+    }
+    return true;
+}
+
+std::once_flag surfaceHookInstalled;
 
 // Poses closer than this count as the same (a transform set to where the body already is).
 constexpr float SamePositionUnits = 1e-5f;
@@ -263,6 +305,8 @@ PhysicsWorld::PhysicsWorld(World& owner) : WorldSystem(owner) {
     pairFilter = std::make_unique<PairFilter>();
     dynamics->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     contacts = std::make_unique<ContactTracker>();
+    // One hook for the whole process, stateless: every world may use it from its own thread.
+    std::call_once(surfaceHookInstalled, [] { gContactAddedCallback = AlignToSurface; });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -512,6 +556,8 @@ void PhysicsWorld::RebuildSingle(PhysicsObject& record) {
     int flags = record.kind == PhysicsObject::Kind::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                            : btCollisionObject::CF_KINEMATIC_OBJECT;
     if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (record.kind == PhysicsObject::Kind::Static && record.shapes.front()->surface)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     object.setCollisionFlags(flags);
     // A static collider rests; it only meets awake bodies. A body's trigger is always looked at.
     object.forceActivationState(record.kind == PhysicsObject::Kind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);

@@ -148,6 +148,57 @@ std::string ReadWallTag(const Field& field) {
     Refuse(field.where, problem);
 }
 
+// A face name: "+x", "-x", "+y", "-y", "+z" or "-z", as the box's outward local axis.
+Vec3 ReadFace(const Field& field) {
+    static const std::pair<const char*, Vec3> Faces[] = {{"+x", Vec3(1, 0, 0)}, {"-x", Vec3(-1, 0, 0)},
+                                                         {"+y", Vec3(0, 1, 0)}, {"-y", Vec3(0, -1, 0)},
+                                                         {"+z", Vec3(0, 0, 1)}, {"-z", Vec3(0, 0, -1)}};
+    const std::string face = ReadString(field, 2);
+    for (const auto& [name, axis] : Faces)
+        if (face == name) return axis;
+    Refuse(field.where, "expected one of \"+x\", \"-x\", \"+y\", \"-y\", \"+z\", \"-z\"");
+}
+
+// A colour of N values (3: [r, g, b], 4: [r, g, b, a]), each from 0 to 1.
+template <std::size_t N>
+std::array<float, N> ReadColour(const Field& field) {
+    const std::array<float, N> colour = ReadNumbers<N>(field, N == 3 ? "[r, g, b]" : "[r, g, b, a]");
+    for (float c : colour)
+        if (!(c >= 0.0f && c <= 1.0f)) Refuse(field.where, "colour values run from 0 to 1");
+    return colour;
+}
+
+void ReadRgb(ObjectReader& object, const char* key, Vec3& into) {
+    if (std::optional<Field> field = object.Optional(key)) {
+        const std::array<float, 3> c = ReadColour<3>(*field);
+        into = Vec3(c[0], c[1], c[2]);
+    }
+}
+
+void ReadTheme(const Field& field, LevelData::Theme& theme) {
+    ObjectReader reader(field);
+    if (std::optional<Field> skyField = reader.Optional("sky")) {
+        ObjectReader sky(*skyField);
+        ReadRgb(sky, "zenith", theme.skyZenith);
+        ReadRgb(sky, "horizon", theme.skyHorizon);
+        ReadRgb(sky, "nadir", theme.skyNadir);
+        if (std::optional<Field> stars = sky.Optional("stars")) {
+            theme.starDensity = ReadNumber(*stars);
+            if (!(theme.starDensity >= 0.0f && theme.starDensity <= 1.0f)) Refuse(stars->where, "a share from 0 to 1");
+        }
+        sky.Finish();
+    }
+    if (std::optional<Field> walls = reader.Optional("walls")) {
+        const std::array<float, 4> c = ReadColour<4>(*walls);
+        theme.wallColour = Vec4(c[0], c[1], c[2], c[3]);
+    }
+    ReadRgb(reader, "floor", theme.floorColour);
+    ReadRgb(reader, "gates", theme.gateColour);
+    ReadRgb(reader, "boost", theme.boostColour);
+    ReadRgb(reader, "rocks", theme.rockColour);
+    reader.Finish();
+}
+
 void ReadPath(const Field& field, LevelData& level) {
     ObjectReader path(field);
     if (std::optional<Field> looped = path.Optional("looped")) level.looped = ReadBool(*looped);
@@ -194,6 +245,8 @@ LevelData ReadLevel(const json& document) {
             read.tag = ReadWallTag(wall.Required("tag"));
             read.center = ReadVec3(wall.Required("center"));
             read.size = ReadSize(wall.Required("size"));
+            if (std::optional<Field> rotation = wall.Optional("rotation")) read.rotation = ReadVec3(*rotation);
+            if (std::optional<Field> face = wall.Optional("face")) read.face = ReadFace(*face);
             wall.Finish();
             level.walls.push_back(std::move(read));
         }
@@ -209,6 +262,7 @@ LevelData ReadLevel(const json& document) {
             level.obstacles.push_back(read);
         }
     }
+    if (std::optional<Field> theme = root.Optional("theme")) ReadTheme(*theme, level.theme);
     root.Finish();
     return level;
 }

@@ -21,11 +21,6 @@ namespace starlane {
 
 namespace {
 
-const glm::vec4 CheckpointColour{0.25f, 0.55f, 1.0f, 1.0f};
-const glm::vec4 BoostColour{1.0f, 0.55f, 0.1f, 1.0f};
-const glm::vec4 WallColour{0.10f, 0.12f, 0.22f, 0.35f};
-const glm::vec4 FloorColour{0.12f, 0.13f, 0.20f, 1.0f};
-const glm::vec4 RockColour{0.45f, 0.40f, 0.36f, 1.0f};
 // Pieces a rock breaks into, and their mass each.
 constexpr int RockPieceCount = 6;
 constexpr float RockPieceMassKg = 0.5f;
@@ -39,15 +34,17 @@ GameObject& MakeGateTemplate(World& world, const char* name, const Vec3& size, G
 }
 
 void BuildGates(World& world, SpaceArea& area, const LevelData& level) {
+    const glm::vec4 checkpointColour(level.theme.gateColour, 1.0f);
+    const glm::vec4 boostColour(level.theme.boostColour, 1.0f);
     GameObject* visual = nullptr;
     GameObject& checkpoint = MakeGateTemplate(world, "Checkpoint", level.checkpointSize, visual);
     float ring = std::min(level.checkpointSize.x, level.checkpointSize.y) / 2.0f;
-    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 0.6f, CheckpointColour)),
-                                       Material::Glow(CheckpointColour, 0.6f));
+    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 0.6f, checkpointColour)),
+                                       Material::Glow(checkpointColour, 0.6f));
     GameObject& boost = MakeGateTemplate(world, "BoostGate", level.boostSize, visual);
     ring = std::min(level.boostSize.x, level.boostSize.y) / 2.0f;
-    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 1.0f, BoostColour)),
-                                       Material::Glow(BoostColour, 1.0f));
+    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 1.0f, boostColour)),
+                                       Material::Glow(boostColour, 1.0f));
     GameObject& finish = MakeGateTemplate(world, "Finish", level.finishSize, visual);
     finish.SetTag(Tags::FinishLine);
     visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::FinishArch(level.finishSize.x, level.finishSize.y)),
@@ -58,25 +55,29 @@ void BuildGates(World& world, SpaceArea& area, const LevelData& level) {
 }
 
 void BuildWalls(World& world, Transform& parent, const LevelData& level) {
+    const Material floorMaterial = Material::LitColour(glm::vec4(level.theme.floorColour, 1.0f));
+    const Material wallMaterial = Material::Glass(level.theme.wallColour);
     for (const LevelData::Wall& wall : level.walls) {
         GameObject& object = world.CreateObject("Wall-" + wall.tag, &parent);
         object.SetTag(wall.tag);
         object.GetTransform().SetLocalPosition(wall.center);
-        object.AddComponent<BoxCollider>(wall.size);
+        object.GetTransform().SetLocalRotation(Math::Euler(wall.rotation));
+        object.AddComponent<BoxCollider>(wall.size).SetSurfaceFace(wall.face);
         const bool floor = wall.tag == Tags::Down;
         object.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Box(wall.size, glm::vec4(1.0f))),
-                                          floor ? Material::LitColour(FloorColour) : Material::Glass(WallColour));
+                                          floor ? floorMaterial : wallMaterial);
     }
 }
 
 void BuildObstacles(World& world, Transform& parent, const LevelData& level) {
+    const glm::vec4 rockColour(level.theme.rockColour, 1.0f);
     std::uint32_t seed = 1;
     for (const LevelData::Obstacle& obstacle : level.obstacles) {
         GameObject& broken = world.CreateTemplate("RockPieces");
         for (MeshPiece& piece : RockMeshes::Pieces(seed, obstacle.size, RockPieceCount)) {
             GameObject& part = world.CreateObject("Piece", &broken.GetTransform());
             part.GetTransform().SetLocalPosition(piece.offset);
-            part.AddComponent<MeshRenderer>(ShareMesh(std::move(piece.mesh)), Material::LitColour(RockColour));
+            part.AddComponent<MeshRenderer>(ShareMesh(std::move(piece.mesh)), Material::LitColour(rockColour));
             part.AddComponent<SphereCollider>(obstacle.size / 3.0f);
             Rigidbody& body = part.AddComponent<Rigidbody>();
             body.SetMass(RockPieceMassKg);
@@ -86,7 +87,7 @@ void BuildObstacles(World& world, Transform& parent, const LevelData& level) {
         GameObject& rock = world.CreateObject("Rock", &parent);
         rock.GetTransform().SetLocalPosition(obstacle.position);
         rock.AddComponent<MeshRenderer>(ShareMesh(RockMeshes::Rock(seed, obstacle.size)),
-                                        Material::LitColour(RockColour));
+                                        Material::LitColour(rockColour));
         rock.AddComponent<SphereCollider>(obstacle.size);
         rock.AddComponent<Destructible>().destroyedVersion = &broken;
         ++seed;
@@ -98,7 +99,12 @@ void BuildObstacles(World& world, Transform& parent, const LevelData& level) {
 TrackScene TrackScene::Build(World& world, const LevelData& level) {
     TrackScene scene;
     world.CreateObject("Academy").AddComponent<SpaceAcademy>();
-    world.GetSystem<RenderSystem>().SetSky(SkyMaterial::DeepSpace());
+    SkyMaterial sky = SkyMaterial::DeepSpace();
+    sky.zenithColour = level.theme.skyZenith;
+    sky.horizonColour = level.theme.skyHorizon;
+    sky.nadirColour = level.theme.skyNadir;
+    sky.starDensity = level.theme.starDensity;
+    world.GetSystem<RenderSystem>().SetSky(sky);
 
     GameObject& trackObject = world.CreateObject("Track");
     GameObject& pathObject = world.CreateObject("Path", &trackObject.GetTransform());

@@ -119,6 +119,24 @@ TEST(LevelData, HostileValuesAreLevelErrorsNamingThePlace) {
              d["walls"][0]["rotaton"] = {0, 0, 0};
          },
          "walls[0].rotaton: unknown key"},
+        {[](json& d) {
+             d["walls"][0]["rotation"] = {0, 1};
+         },
+         "walls[0].rotation: expected [x, y, z]"},
+        {[](json& d) { d["walls"][0]["face"] = "x"; }, "walls[0].face: expected one of \"+x\""},
+        {[](json& d) {
+             d["theme"]["sky"]["zenith"] = {0, 2, 0};
+         },
+         "theme.sky.zenith: colour values run from 0 to 1"},
+        {[](json& d) {
+             d["theme"]["walls"] = {0, 0, 0};
+         },
+         "theme.walls: expected [r, g, b, a]"},
+        {[](json& d) { d["theme"]["sky"]["stars"] = 2; }, "theme.sky.stars: a share from 0 to 1"},
+        {[](json& d) {
+             d["theme"]["lid"] = {0, 0, 0};
+         },
+         "theme.lid: unknown key"},
         {[](json& d) { d["gates"]["checkpoint"] = 3; }, "gates.checkpoint: expected an object"},
         {[](json& d) {
              d["gates"]["finish"]["size"] = {45, -35, 2};
@@ -159,6 +177,25 @@ TEST(LevelData, EveryKeyIsRead) {
     EXPECT_EQ(level->finishSize, Vec3(45, 35, 2));
     ASSERT_EQ(level->obstacles.size(), 1u);
     EXPECT_EQ(level->obstacles[0].size, 3.0f);
+    EXPECT_EQ(level->walls[0].rotation, Vec3(0.0f)) << "no rotation: axis-aligned, as before";
+    EXPECT_FALSE(level->walls[0].face);
+    EXPECT_EQ(level->theme.skyZenith, LevelData::Theme().skyZenith) << "no theme: the default look";
+
+    json turned = GoodLevel();
+    turned["walls"][0]["rotation"] = {0, 12.5, -3};
+    turned["walls"][0]["face"] = "+x";
+    turned["theme"] = {
+        {"sky", {{"horizon", {0.5, 0.25, 0}}, {"stars", 0.75}}}, {"walls", {0.1, 0.2, 0.3, 0.4}}, {"rocks", {1, 0, 0}}};
+    level = LevelData::Parse(turned.dump(), "turned.json", error);
+    ASSERT_TRUE(level) << error;
+    EXPECT_EQ(level->walls[0].rotation, Vec3(0.0f, 12.5f, -3.0f));
+    ASSERT_TRUE(level->walls[0].face);
+    EXPECT_EQ(*level->walls[0].face, Vec3(1, 0, 0));
+    EXPECT_EQ(level->theme.skyHorizon, Vec3(0.5f, 0.25f, 0.0f));
+    EXPECT_FLOAT_EQ(level->theme.starDensity, 0.75f);
+    EXPECT_EQ(level->theme.wallColour, Vec4(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(level->theme.rockColour, Vec3(1, 0, 0));
+    EXPECT_EQ(level->theme.skyZenith, LevelData::Theme().skyZenith) << "keys left out keep the default";
 
     json largest = GoodLevel();
     json waypoints = json::array();
