@@ -73,6 +73,8 @@ void SpaceAgent::InitialiseAgent() {
     }
 
     SetMaxStep(Training() ? TrainingMaxSteps : 0);
+    // The first episode's deadline; later episodes set theirs in ResetShip.
+    if (Training()) nextStepTimeout = static_cast<float>(StepCount() + stepTimeout);
     if (Training() && CompareTag(Tags::Player)) {
         GetGameObject().SetActive(false);
         return;

@@ -103,6 +103,19 @@ TEST(SpaceAgentRewards, CheckpointDeadlineAndTimeout) {
     EXPECT_FLOAT_EQ(ship.nextStepTimeout, 1601.0f);
 }
 
+TEST(SpaceAgentRewards, FirstEpisodeGetsAFullDeadline) {
+    ShipFixture fixture(StraightLevel(31, true));
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 100));
+    EXPECT_FLOAT_EQ(ship.nextStepTimeout, 300.0f) << "the deadline starts at the step count plus stepTimeout";
+    StepFrozen(fixture, ship, 300);
+    ActInPlace(ship);
+    EXPECT_EQ(ship.resetCount, 0) << "no penalty before the first deadline";
+    EXPECT_FLOAT_EQ(ship.CumulativeReward(), 0.0f);
+    StepFrozen(fixture, ship, 1);
+    ActInPlace(ship);
+    EXPECT_EQ(ship.resetCount, 1) << "the timeout still comes 300 steps without a checkpoint";
+}
+
 TEST(SpaceAgentRewards, LapPaysTwoAndRestartsAtTheFirstCheckpoint) {
     ShipFixture fixture(StraightLevel(31, true));  // 30 gates
     SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 100));
