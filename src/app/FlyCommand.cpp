@@ -70,6 +70,7 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
                     {{"finished", ship.finished},
                      {"finishSeconds", ship.finished ? nlohmann::json(ship.seconds) : nlohmann::json(nullptr)},
                      {"distance", ship.distance},
+                     {"gates", ship.gates},
                      {"wallHits", ship.wallHits},
                      {"resets", ship.resets}});
             }
@@ -93,13 +94,11 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
             std::printf("not finished after %.2f s (%.0f units flown)\n", report.seconds, report.distance);
         }
         std::printf("wall hits: %d, resets: %d\n", report.wallHits, report.resets);
-        if (report.ships.size() > 1) {
-            for (std::size_t i = 0; i < report.ships.size(); ++i) {
-                const SoloFlightReport::Ship& ship = report.ships[i];
-                std::printf("  ship %zu: %s %.2f s, %.0f units, wall hits %d, resets %d\n", i,
-                            ship.finished ? "finished in" : "not finished after", ship.seconds, ship.distance,
-                            ship.wallHits, ship.resets);
-            }
+        for (std::size_t i = 0; i < report.ships.size(); ++i) {
+            const SoloFlightReport::Ship& ship = report.ships[i];
+            std::printf("  ship %zu: %s %.2f s, gates %d, %.0f units, wall hits %d, resets %d\n", i,
+                        ship.finished ? "finished in" : "not finished after", ship.seconds, ship.gates, ship.distance,
+                        ship.wallHits, ship.resets);
         }
         std::printf("%.0f game seconds per wall second\n", speedup);
     });

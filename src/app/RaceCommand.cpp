@@ -33,9 +33,13 @@ nlohmann::json ToJson(const RaceReport& report) {
              {"name", s.name},
              {"player", s.player},
              {"finishSeconds", s.finishSeconds ? nlohmann::json(*s.finishSeconds) : nlohmann::json(nullptr)},
-             {"checkpoints", s.checkpoints}});
+             {"checkpoints", s.checkpoints},
+             {"wallContacts", s.wallContacts},
+             {"resets", s.resets},
+             {"distance", s.distance}});
     }
     out["standings"] = standings;
+    out["rankedBy"] = report.fromResults ? "results" : "live standings";
     out["lastPosition"] = report.lastPosition;
     return out;
 }
@@ -74,10 +78,11 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
                     static_cast<unsigned long long>(report.seed));
         for (const RaceReport::Standing& s : report.standings) {
             std::string time = s.finishSeconds ? std::to_string(*s.finishSeconds).substr(0, 6) + " s" : "not finished";
-            std::printf("  %-5s %-16s %-14s checkpoints %d%s\n",
+            std::printf("  %-5s %-16s %-14s gates %3d  wall contacts %3d  resets %d%s\n",
                         s.place > 0 ? (std::to_string(s.place) + ".").c_str() : "", s.name.c_str(), time.c_str(),
-                        s.checkpoints, s.player ? "  (you)" : "");
+                        s.checkpoints, s.wallContacts, s.resets, s.player ? "  (you)" : "");
         }
+        if (!report.fromResults) std::printf("  (the player did not finish: places are the live standings)\n");
         std::printf("%.1f game seconds in %.2f s (%.0f game seconds per wall second)\n", report.gameSeconds,
                     report.wallSeconds, report.wallSeconds > 0.0 ? report.gameSeconds / report.wallSeconds : 0.0);
     });

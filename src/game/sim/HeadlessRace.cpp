@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/content/LevelScene.h"
 #include "game/content/ShipTemplates.h"
 #include "game/core/SceneIndex.h"
@@ -20,6 +21,7 @@
 #include "game/race/SpaceArea.h"
 #include "game/ships/FollowSteering.h"
 #include "game/ships/SpacePlayer.h"
+#include "game/sim/WallContactCounter.h"
 
 namespace starlane {
 
@@ -42,6 +44,9 @@ struct RaceRun {
     double released = -1.0;
     /// Per ship of the field: game seconds from the release to its finish.
     std::vector<std::optional<double>> finishedAt;
+    /// Per ship of the field: its wall counter and where it started.
+    std::vector<Ref<WallContactCounter>> walls;
+    std::vector<float> startZ;
 };
 
 // Holds the joystick at the given axes, as a finger at that offset from its centre would.
@@ -129,6 +134,10 @@ bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, Race
     run.field = run.race->agentList;
     run.finishZ = area.Checkpoints.back()->GetTransform().Position().z;
     run.finishedAt.assign(run.field.size(), std::nullopt);
+    for (const Ref<SpaceAgent>& ship : run.field) {
+        run.walls.emplace_back(ship ? &ship->GetGameObject().AddComponent<WallContactCounter>() : nullptr);
+        run.startZ.push_back(ship ? ship->GetTransform().Position().z : 0.0f);
+    }
     return true;
 }
 
@@ -161,27 +170,56 @@ void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& r
     report.lastPosition = world.Prefs().GetInt(RaceManager::LastPositionKey, -1);
 }
 
-// The standings: finished ships by finish time, then the others by distance flown.
-std::vector<RaceReport::Standing> Standings(const RaceRun& run) {
+// The field in the game's own order: the results rows when the player has finished (a row
+// shows a ship's name), else the race's live standings.
+std::vector<std::size_t> GameOrder(const RaceRun& run, bool& fromResults) {
+    const RaceManager& race = *run.race;
     const std::vector<Ref<SpaceAgent>>& field = run.field;
-    const std::vector<std::optional<double>>& finishedAt = run.finishedAt;
-    std::vector<std::size_t> order(field.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto z = [&](std::size_t i) { return field[i] ? field[i]->GetTransform().Position().z : -1e30f; };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (finishedAt[a] && finishedAt[b]) return *finishedAt[a] < *finishedAt[b];
-        if (finishedAt[a] != finishedAt[b]) return finishedAt[a].has_value();
-        return z(a) > z(b);
-    });
+    std::vector<std::size_t> order;
+    std::vector<bool> taken(field.size(), false);
+    auto take = [&](std::size_t i) {
+        if (taken[i]) return;
+        taken[i] = true;
+        order.push_back(i);
+    };
+    fromResults = race.finished;
+    if (race.finished) {
+        for (const Ref<ui::Text>& row : race.winnersNames) {
+            if (!row || row->GetText().empty()) continue;
+            for (std::size_t i = 0; i < field.size(); ++i) {
+                if (!taken[i] && field[i] && field[i]->agentName == row->GetText()) {
+                    take(i);
+                    break;
+                }
+            }
+        }
+    } else {
+        for (const Ref<SpaceAgent>& ship : race.sortedSpaceAgents) {
+            for (std::size_t i = 0; i < field.size(); ++i) {
+                if (ship && field[i].Get() == ship.Get()) take(i);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < field.size(); ++i) take(i);  // ships the list does not show
+    return order;
+}
+
+std::vector<RaceReport::Standing> Standings(const RaceRun& run, bool& fromResults) {
+    const std::vector<Ref<SpaceAgent>>& field = run.field;
     std::vector<RaceReport::Standing> standings;
+    const std::vector<std::size_t> order = GameOrder(run, fromResults);
     for (std::size_t rank = 0; rank < order.size(); ++rank) {
         const std::size_t i = order[rank];
+        const SpaceAgent* ship = field[i].Get();
         RaceReport::Standing standing;
         standing.place = static_cast<int>(rank) + 1;
-        standing.player = field[i].Get() == run.player;
-        standing.name = field[i] ? field[i]->agentName : "";
-        standing.finishSeconds = finishedAt[i];
-        standing.checkpoints = field[i] ? field[i]->NextCheckpointIndex : 0;
+        standing.player = ship == run.player;
+        standing.name = ship ? ship->agentName : "";
+        standing.finishSeconds = run.finishedAt[i];
+        standing.checkpoints = ship ? ship->NextCheckpointIndex : 0;
+        standing.wallContacts = run.walls[i] ? run.walls[i]->contacts : 0;
+        standing.resets = ship ? ship->resetCount : 0;
+        standing.distance = ship ? ship->GetTransform().Position().z - run.startZ[i] : 0.0f;
         standings.push_back(standing);
     }
     return standings;
@@ -202,7 +240,7 @@ RaceReport HeadlessRace::Run(World& world, const LevelData& level, Pilot pilot, 
     if (!StartRace(world, level, policy != nullptr, run, error)) return report;
     JoystickPilot hand(pilot, policy);
     RunToTheEnd(world, run, hand, report);
-    report.standings = Standings(run);
+    report.standings = Standings(run, report.fromResults);
     return report;
 }
 

@@ -30,6 +30,12 @@ struct RaceReport {
         std::optional<double> finishSeconds;
         /// The ship's next checkpoint index at the end (checkpoints counted).
         int checkpoints = 0;
+        /// Collisions with walls, floor and lid during the race (WallContactCounter).
+        int wallContacts = 0;
+        /// Runs of the ship's reset hook (training rules only; 0 in a race).
+        int resets = 0;
+        /// Distance flown along +z from the ship's start position (units).
+        float distance = 0.0f;
     };
     std::uint64_t seed = 0;
     /// Game seconds from the start of the race (countdown included) to the end of the run.
@@ -39,8 +45,11 @@ struct RaceReport {
     int frames = 0;
     /// The player passed the finish.
     bool finished = false;
-    /// Finished ships by finish time, then the others by distance flown.
+    /// The game's own ranking: the results rows the player sees after finishing; when the
+    /// player has not finished, the race's live standings (the place shown during the race).
     std::vector<Standing> standings;
+    /// Whether the standings are the results rows (the player finished) or the live standings.
+    bool fromResults = false;
     /// The "lastPosition" preference after the race (-1: none).
     int lastPosition = -1;
 };

@@ -118,6 +118,7 @@ void ReportShips(const Flight& flight, SoloFlightReport& report) {
         line.distance = flyer.ship->GetTransform().Position().z - flyer.start.z;
         line.wallHits = flyer.walls->contacts;
         line.resets = flyer.ship->resetCount;
+        line.gates = flyer.ship->NextCheckpointIndex;
     }
     const SoloFlightReport::Ship& first = report.ships.front();
     report.finished = first.finished;

@@ -30,6 +30,8 @@ struct SoloFlightReport {
         int wallHits = 0;
         /// Runs of the reset hook (training rules only; 0 in play).
         int resets = 0;
+        /// Gates counted: the ship's NextCheckpointIndex at the end.
+        int gates = 0;
     };
     /// Ship 0's checkpoints and boosts.
     std::vector<Checkpoint> checkpoints;

@@ -29,5 +29,29 @@ TEST(SoloFlight, FollowPilotFliesTheFirstTrackToTheFinish) {
     EXPECT_GE(report.checkpoints.size(), 29u);
 }
 
+TEST(SoloFlight, EveryShipReportsItsGates) {
+    // Gates alternately 60 units left and right: the follow controller reaches them all, ships
+    // with no input pass beside most of them.
+    LevelData level = testing::StraightLevel(16);
+    for (std::size_t i = 1; i < level.waypoints.size(); ++i) level.waypoints[i].position.x = i % 2 ? 60.0f : -60.0f;
+    level.waypoints.back().position.x = 0.0f;
+    struct Case {
+        Pilot pilot;
+        int fewestGates;
+        int mostGates;
+    };
+    for (const Case& c : {Case{Pilot::Follow, 15, 15}, Case{Pilot::Idle, 1, 8}}) {
+        World world(ShipFixture::Settings(1));
+        std::string error;
+        SoloFlightReport report = SoloFlight::Run(world, level, c.pilot, {}, error, 3);
+        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_EQ(report.ships.size(), 3u);
+        for (const SoloFlightReport::Ship& ship : report.ships) {
+            EXPECT_GE(ship.gates, c.fewestGates) << PilotName(c.pilot);
+            EXPECT_LE(ship.gates, c.mostGates) << PilotName(c.pilot);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace starlane
