@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "game/race/RaceManager.h"
 #include "game/ships/ShipFixture.h"
 #include "game/sim/HeadlessRace.h"
 
@@ -35,6 +37,14 @@ TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
     EXPECT_EQ(players, 1);
     EXPECT_GE(report.lastPosition, 0) << "the finish stores the player's row";
     EXPECT_TRUE(report.fromResults) << "the player finished: the standings are the results rows";
+    // The report lists the rows the player sees, not an order of its own.
+    RaceManager* race = world.FindObjectOfType<RaceManager>(true);
+    ASSERT_TRUE(race);
+    ASSERT_GE(race->winnersNames.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        ASSERT_TRUE(race->winnersNames[i]);
+        EXPECT_EQ(report.standings[i].name, race->winnersNames[i]->GetText()) << "row " << i + 1;
+    }
     EXPECT_LT(report.gameSeconds, HeadlessRace::TimeLimitSeconds);
 }
 
