@@ -5,30 +5,23 @@
 #include <memory>
 
 #include "engine/agents/BehaviourParameters.h"
-#include "engine/agents/Policy.h"
-#include "engine/agents/PolicyFile.h"
 #include "engine/agents/RayPerceptionSensor.h"
-#include "engine/agents/VectorSensor.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/LevelScene.h"
-#include "game/content/ShipTemplates.h"
 #include "game/core/SceneIndex.h"
 #include "game/flow/GameManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/FollowSteering.h"
 #include "game/ships/SpacePlayer.h"
+#include "game/sim/JoystickPilot.h"
 #include "game/sim/WallContactCounter.h"
 
 namespace starlane {
 
 namespace {
-
-// The pilot's finger on the joystick; an id no real finger gets.
-constexpr int PilotFingerId = 77;
 
 // A race under way: the scene, the field and what the run has seen so far.
 struct RaceRun {
@@ -48,63 +41,6 @@ struct RaceRun {
     std::vector<Ref<WallContactCounter>> walls;
     std::vector<float> startZ;
 };
-
-// Holds the joystick at the given axes, as a finger at that offset from its centre would.
-void HoldJoystick(ui::Joystick& joystick, float yaw, float pitch) {
-    if (!joystick.IsActiveAndEnabled()) return;
-    const ui::RectTransform* rect = joystick.GetComponent<ui::RectTransform>();
-    if (!rect) return;
-    const ui::Rect area = rect->ScreenRect();
-    ui::PointerEventData finger;
-    finger.pointerId = PilotFingerId;
-    finger.position = area.Center() + Vec2(yaw, pitch) * area.Size() * 0.5f;
-    if (!joystick.IsHeld()) joystick.OnPointerDown(finger);
-    joystick.OnDrag(finger);
-}
-
-float ChoiceToAxis(int choice) { return choice == 1 ? 1.0f : (choice == 2 ? -1.0f : 0.0f); }
-
-// The pilot's hand on the player's joystick, once a frame while the race runs.
-class JoystickPilot {
-public:
-    JoystickPilot(Pilot kind, std::shared_ptr<const Policy> decisions) : pilot(kind), policy(std::move(decisions)) {}
-
-    void Steer(SpacePlayer& player, ui::Joystick& joystick) {
-        float yaw = 0.0f;
-        float pitch = 0.0f;
-        if (pilot == Pilot::Follow) {
-            float actions[2] = {0.0f, 0.0f};
-            FollowSteering::Steer(player, actions);
-            pitch = actions[0];
-            yaw = actions[1];
-        } else if (pilot == Pilot::Policy) {
-            sensor.Clear();
-            player.ObserveTrack(sensor);
-            policy->Decide(sensor.Values(), choices, workspace);
-            pitch = ChoiceToAxis(choices[0]);
-            yaw = ChoiceToAxis(choices[1]);
-        }
-        if (pilot != Pilot::Idle) HoldJoystick(joystick, yaw, pitch);
-    }
-
-private:
-    Pilot pilot;
-    std::shared_ptr<const Policy> policy;
-    VectorSensor sensor;
-    PolicyWorkspace workspace;
-    int choices[2] = {0, 0};
-};
-
-// The policy of Pilot::Policy, or null with `error` set.
-std::shared_ptr<const Policy> ReadPilotPolicy(const std::filesystem::path& policyFile, std::string& error) {
-    const int branches[2] = {3, 3};
-    PolicyReadResult read = PolicyFile::Read(policyFile, ShipTemplates::ObservationCount, branches);
-    if (!read.policy) {
-        error = read.error;
-        return nullptr;
-    }
-    return std::make_shared<const Policy>(std::move(*read.policy));
-}
 
 // Builds the level scene and starts the race as the start button would; false with `error` set
 // when the level cannot be raced.
@@ -233,7 +169,7 @@ RaceReport HeadlessRace::Run(World& world, const LevelData& level, Pilot pilot, 
     report.seed = world.Seed();
     std::shared_ptr<const Policy> policy;
     if (pilot == Pilot::Policy) {
-        policy = ReadPilotPolicy(policyFile, error);
+        policy = JoystickPilot::ReadPolicy(policyFile, error);
         if (!policy) return report;
     }
     RaceRun run;
