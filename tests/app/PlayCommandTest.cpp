@@ -1,0 +1,95 @@
+#include "app/PlayCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/storage/AtomicFile.h"
+#include "game/flow/SaveSystem.h"
+#include "support/PngFile.h"
+#include "support/TempFolder.h"
+
+namespace starlane {
+namespace {
+
+class PlayScriptTest : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+
+    ScriptOutcome RunText(const std::string& text) {
+        {
+            std::ofstream file(folder / "script.json");
+            file << text;
+        }
+        ScriptRun run;
+        run.script = folder / "script.json";
+        run.driver.shotFolder = folder / "shots";
+        AppOptions options;
+        options.dataDir = (folder / "data").string();
+        options.seed = 3;
+        return RunScript(run, options);
+    }
+
+    PlayerData OnDisk() const {
+        std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(folder / "data" / SaveSystem::SaveFileName);
+        EXPECT_TRUE(bytes.has_value()) << "no save file";
+        SaveSystem::Decoded decoded = SaveSystem::Decode(bytes.value_or(std::vector<unsigned char>{}));
+        EXPECT_EQ(decoded.status, SaveSystem::DecodeStatus::Profile) << decoded.error;
+        return decoded.data.value_or(PlayerData());
+    }
+};
+
+// The real game, headless, from its first scene: the start menu, a race flown through the
+// joystick, the results, and the profile that reaches the disk.
+TEST_F(PlayScriptTest, AScriptedRaceReachesTheResultsAndTheSaveFile) {
+    ScriptOutcome outcome = RunText(R"([
+        {"until": {"page": "StartMenu"}, "timeout": 5},
+        {"expect": {"profile": {"racesPlayed": 0}}},
+        {"pilot": "follow"},
+        {"tap": "Start race"},
+        {"expect": {"page": "Play", "hidden": "Start race"}},
+        {"until": {"page": "LevelWin"}, "timeout": 120},
+        {"shot": "results.png", "name": "Results"},
+        {"expect": {"profile": {"racesPlayed": 1}, "saved": {"racesPlayed": 1}, "visible": "Results"}}
+    ])");
+    ASSERT_EQ(outcome.status, ScriptOutcome::Status::Passed) << outcome.message;
+    EXPECT_GT(outcome.gameSeconds, 30.0) << "a whole race was flown";
+    EXPECT_EQ(OnDisk().racesPlayed, 1);
+    ASSERT_EQ(outcome.shots.size(), 1u);
+    EXPECT_EQ(outcome.shots[0].title, "Results");
+    EXPECT_EQ(outcome.shots[0].page, "LevelWin");
+    EXPECT_EQ(outcome.shots[0].file, folder / "shots" / "results.png");
+    testing::Png png = testing::ReadPng(folder / "shots" / "results.png");
+    EXPECT_EQ(png.width, 540);
+    EXPECT_EQ(png.height, 960);
+}
+
+// A failed check stops the run with exit code 3 and the step's place; a malformed script is
+// refused before the game starts, with exit code 1.
+TEST_F(PlayScriptTest, FailuresNameTheFileLineAndStep) {
+    const std::string file = (folder / "script.json").string();
+    ScriptOutcome failed = RunText("[\n  {\"wait\": 0.1},\n  {\"expect\": {\"page\": \"Shop\"}}\n]");
+    EXPECT_EQ(failed.ExitCode(), 3);
+    EXPECT_EQ(failed.message, file + ":3: step 2 (expect): page is StartMenu, expected Shop");
+
+    ScriptOutcome malformed = RunText("[\n  {\"wait\": 0.1},\n  {\"tap\": 7}\n]");
+    EXPECT_EQ(malformed.ExitCode(), 1);
+    EXPECT_EQ(malformed.message, file + ":3: step 2: tap: expected a non-empty text, got 7");
+    EXPECT_EQ(malformed.frames, 0);
+}
+
+TEST(PlayListUi, ListsTheTappableElementsOfEachPageWithTheirLabels) {
+    const std::string listed = ListUi();
+    const std::size_t menu = listed.find("  StartMenu:\n");
+    ASSERT_NE(menu, std::string::npos) << listed;
+    const std::size_t start = listed.find("StartButton", menu);
+    ASSERT_NE(start, std::string::npos) << listed;
+    const std::string line = listed.substr(start, listed.find('\n', start) - start);
+    EXPECT_NE(line.find("\"Start race\""), std::string::npos) << line;
+    const std::size_t play = listed.find("  Play:\n");
+    ASSERT_NE(play, std::string::npos) << listed;
+    EXPECT_NE(listed.find("Joystick", play), std::string::npos) << listed;
+}
+
+}  // namespace
+}  // namespace starlane
