@@ -7,6 +7,7 @@
 #include "app/ProfileCommand.h"
 #include "app/RaceCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/TourCommand.h"
 #include "app/TrainCommand.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     starlane::AddFlyCommand(app, options);
     starlane::AddRaceCommand(app, options);
     starlane::AddScreenshotCommand(app, options);
+    starlane::AddTourCommand(app, options);
     starlane::AddTrainCommand(app, options);
     starlane::AddProfileCommand(app, [&options] { return options.DataFolder(); });
     CLI11_PARSE(app, argc, argv);
