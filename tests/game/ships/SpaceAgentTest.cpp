@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "../race/RaceFixture.h"
 #include "ShipFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/Tags.h"
+#include "game/flow/Player.h"
 #include "game/ships/Destructible.h"
 #include "game/ships/SpaceAcademy.h"
 
@@ -48,6 +50,52 @@ TEST(SpaceAgent, FrozenShipIgnoresActions) {
     EXPECT_EQ(ship.NextCheckpointIndex, 0);
     EXPECT_FLOAT_EQ(ship.pitchChange, 1.0f);
     EXPECT_FLOAT_EQ(ship.yawChange, -1.0f);
+}
+
+// An opponent eases each applied input toward the commanded one by 2 per second, without
+// overshooting; any other ship applies its commands at once.
+TEST(SpaceAgent, OpponentsSmoothTheirInputsAtTwoPerSecond) {
+    struct Case {
+        const char* tag;
+        int steps;
+        float applied;  // fraction of the commanded inputs applied after `steps` steps; -1: 2 x dt x steps
+    };
+    for (Case c :
+         {Case{"agent", 1, -1.0f}, Case{"agent", 10, -1.0f}, Case{"agent", 100, 1.0f}, Case{"player", 1, 1.0f}}) {
+        ShipFixture fixture(StraightLevel(40));
+        SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, -60), c.tag);
+        ship.ThawAgent();
+        const float dt = fixture.world.GetTime().DeltaTime();
+        ASSERT_GT(dt, 0.0f);
+        for (int i = 0; i < c.steps; ++i) Act(ship, 1.0f, 1.0f);
+        const float applied = c.applied < 0.0f ? 2.0f * dt * static_cast<float>(c.steps) : c.applied;
+        ASSERT_LT(applied, 1.0f + 1e-6f);
+        EXPECT_NEAR(ship.smoothPitchChange, applied, 1e-5f) << c.tag << " after " << c.steps;
+        EXPECT_NEAR(ship.smoothYawChange, applied, 1e-5f) << c.tag << " after " << c.steps;
+        EXPECT_FLOAT_EQ(ship.rollChange, -1.0f) << "yaw +1 banks at rate -1";
+        EXPECT_NEAR(ship.smoothRollChange, -applied, 1e-5f) << c.tag << " after " << c.steps;
+        EXPECT_NEAR(ship.moveVector.x, applied * ship.yawSpeed, 1e-3f) << "the drift uses the applied yaw";
+        EXPECT_NEAR(ship.moveVector.y, applied * ship.pitchSPeed, 1e-3f) << "the drift uses the applied pitch";
+    }
+}
+
+// At each decision step zPosition is the ship's world z rounded to the nearest whole number,
+// halves to even.
+TEST(SpaceAgent, ZPositionRoundsHalvesToEven) {
+    struct Case {
+        float z;
+        int rounded;
+    };
+    for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{2.4f, 2}, Case{2.6f, 3}, Case{-0.5f, 0},
+                   Case{-1.5f, -2}, Case{-2.6f, -3}, Case{401.5f, 402}}) {
+        ShipFixture fixture(StraightLevel(10));
+        SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, c.z));
+        ship.zPosition = 999;
+        ship.ThawAgent();
+        Act(ship, 0.0f, 0.0f);
+        ASSERT_FLOAT_EQ(ship.GetTransform().Position().z, c.z) << "the step itself does not move along z";
+        EXPECT_EQ(ship.zPosition, c.rounded) << c.z;
+    }
 }
 
 TEST(SpaceAgent, ClampAngle) {
@@ -106,6 +154,26 @@ TEST(SpaceAgent, VectorToNextCheckpointClampsToTheFinish) {
     EXPECT_NEAR(toFinish.z, 600.0f, 1e-3f);
 }
 
+// The vector to the next checkpoint is in the ship's own frame: a banked ship sees it turned.
+TEST(SpaceAgent, VectorToNextCheckpointIsInTheShipsFrame) {
+    struct Case {
+        float bank;
+        Vec3 expected;
+    };
+    // Gate 3 stands at (0, 0, 600); the ship at (100, 0, 500) sees it at (-100, 0, 100) in world axes.
+    for (Case c : {Case{0.0f, Vec3(-100, 0, 100)}, Case{90.0f, Vec3(0, 100, 100)}, Case{270.0f, Vec3(0, -100, 100)},
+                   Case{180.0f, Vec3(100, 0, 100)}}) {
+        ShipFixture fixture(StraightLevel(10));
+        SpaceAgent& ship = fixture.AddShip(Vec3(100, 0, 500));
+        ship.NextCheckpointIndex = 3;
+        ship.GetTransform().SetRotation(Math::Euler(0, 0, c.bank));
+        const Vec3 local = ship.VectorToNextCheckpoint();
+        EXPECT_NEAR(local.x, c.expected.x, 1e-3f) << "bank " << c.bank;
+        EXPECT_NEAR(local.y, c.expected.y, 1e-3f) << "bank " << c.bank;
+        EXPECT_NEAR(local.z, c.expected.z, 1e-3f) << "bank " << c.bank;
+    }
+}
+
 TEST(SpaceAgent, HandicapSlowsOpponentsTwoThirdsThrough) {
     struct Case {
         int waypoints;  // gates = waypoints - 1 on an open path
@@ -125,6 +193,71 @@ TEST(SpaceAgent, HandicapSlowsOpponentsTwoThirdsThrough) {
             EXPECT_FLOAT_EQ(ship.baseSpeed, 98.0f) << "once only";
         }
     }
+}
+
+// The handicap applies only while the profile has 10 races played or fewer; an opponent reads
+// the count when it initialises, as the countdown shows it.
+TEST(SpaceAgent, HandicapOnlyForProfilesWithTenRacesOrFewer) {
+    struct Case {
+        int racesPlayed;
+        bool slows;
+    };
+    for (Case c : {Case{0, true}, Case{10, true}, Case{11, false}, Case{40, false}}) {
+        testing::RaceFixture fixture;  // 11 gates: the handicap falls at index 7
+        RaceManager& race = fixture.Race();
+        race.player->racesPlayed = c.racesPlayed;
+        race.SetAgentStartPosition();
+        ASSERT_FALSE(race.onlyNpcAgentsList->empty());
+        for (const Ref<SpaceAgent>& opponent : *race.onlyNpcAgentsList) {
+            opponent->GetGameObject().SetActive(true);  // as the countdown shows it: it initialises
+            EXPECT_EQ(opponent->slowed, !c.slows) << c.racesPlayed << " races played";
+            const float before = opponent->baseSpeed;
+            for (int i = 0; i < 6; ++i) opponent->GotCheckpoint();
+            EXPECT_FLOAT_EQ(opponent->baseSpeed, before) << "not yet two thirds through";
+            opponent->GotCheckpoint();
+            EXPECT_FLOAT_EQ(opponent->baseSpeed, c.slows ? before * 0.98f : before) << c.racesPlayed << " races";
+        }
+    }
+}
+
+// What an opponent does on entering a trigger, by the trigger's tag.
+TEST(SpaceAgent, OpponentTriggerTable) {
+    struct Case {
+        std::string tag;
+        int counted;  // checkpoints counted at once
+        bool boost;
+        bool stops;  // the finish slow-down: disabled after 70 to 99 frames
+    };
+    for (const Case& c : {Case{Tags::Checkpoint, 1, false, false}, Case{Tags::Boost, 1, true, false},
+                          Case{Tags::FinishLine, 0, false, true}, Case{Tags::Untagged, 0, false, false},
+                          Case{Tags::Diamond, 0, false, false}}) {
+        testing::RaceFixture fixture;
+        RaceManager& race = fixture.Race();
+        race.SetAgentStartPosition();
+        SpaceAgent& opponent = *race.onlyNpcAgentsList->front();
+        opponent.GetGameObject().SetActive(true);  // shown, still frozen: only triggers move its index
+        GameObject& other = fixture.world.CreateObject("Other");
+        other.SetTag(c.tag);
+        BoxCollider& trigger = other.AddComponent<BoxCollider>(Vec3(1.0f));
+        trigger.SetTrigger(true);
+        const int next = opponent.NextCheckpointIndex;
+        opponent.OnTriggerEnter(trigger);
+        EXPECT_EQ(opponent.NextCheckpointIndex, next + c.counted) << c.tag;
+        EXPECT_EQ(opponent.boost, c.boost) << c.tag;
+        fixture.world.RunFrames(69);
+        EXPECT_TRUE(opponent.Enabled()) << c.tag;
+        fixture.world.RunFrames(31);
+        EXPECT_EQ(opponent.Enabled(), !c.stops) << c.tag;
+        EXPECT_FALSE(race.finished) << "an opponent's finish is not the player's";
+    }
+    // In training the finish line is one more checkpoint.
+    ShipFixture fixture(StraightLevel(10, true));
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 300));
+    GameObject& finish = fixture.world.CreateObject("Finish");
+    finish.SetTag(Tags::FinishLine);
+    ship.NextCheckpointIndex = 2;
+    ship.OnTriggerEnter(finish.AddComponent<BoxCollider>(Vec3(1.0f)));
+    EXPECT_EQ(ship.NextCheckpointIndex, 3);
 }
 
 TEST(SpaceAgent, BoostSmashesObstaclesAndPushesOnlyLooseProps) {
@@ -224,6 +357,98 @@ TEST(SpaceAgent, SecondCrashOnlyDisablesTheColliderAgain) {
     fixture.world.Frame(0.02);
     // The first crash drifts 100 x 0.02 / 10 = 0.2 along z per frame; a second would double it.
     EXPECT_NEAR(ship.GetTransform().Position().z - at.z, 0.2f, 0.01f) << "only the first crash moves the ship";
+}
+
+// The crash drift per frame is (dx, dy, dz) / 10: dx 0.5 only for a hit at x 0, dy 1 or twice
+// the depth below y 0 (at least 1), dz the forward thrust over one fixed step; 40 frames of it,
+// spinning 20 degrees a frame.
+TEST(SpaceAgent, CrashDriftsByTheHitsPlace) {
+    struct Case {
+        Vec3 hit;
+        float yaw;  // the ship's heading at the crash, degrees
+        float baseSpeed;
+        Vec3 perFrameXY;  // x and y of the drift per frame
+    };
+    for (const Case& c :
+         {Case{Vec3(0, 0, 300), 0, 100, Vec3(0.05f, 0.1f, 0)}, Case{Vec3(0.005f, 2, 300), 0, 100, Vec3(0.05f, 0.1f, 0)},
+          Case{Vec3(3, 0, 300), 0, 100, Vec3(0, 0.1f, 0)}, Case{Vec3(-2, -5, 300), 0, 100, Vec3(0, 1.0f, 0)},
+          Case{Vec3(0, -0.2f, 300), 0, 100, Vec3(0.05f, 0.1f, 0)},
+          Case{Vec3(0, 0, 300), 60, 80, Vec3(0.05f, 0.1f, 0)}}) {
+        ShipFixture fixture(StraightLevel(10));
+        World& world = fixture.world;
+        SpaceAgent& ship = fixture.AddShip(Vec3(7, 3, 300));
+        ship.baseSpeed = c.baseSpeed;
+        ship.GetTransform().SetRotation(Math::Euler(0, c.yaw, 0));
+        const float forwardZ = std::cos(c.yaw * Math::Deg2Rad);
+        const Vec3 perFrame(c.perFrameXY.x, c.perFrameXY.y,
+                            forwardZ * c.baseSpeed * world.GetTime().FixedDeltaTime() / 10);
+        const Vec3 start = ship.GetTransform().Position();
+        Component& caller = world.CreateObject("missile").AddComponent<SpaceAcademy>();
+        caller.StartRoutine(ship.CrashAgent(c.hit));  // the first frame's drift at once
+        world.RunFrames(39);
+        const Vec3 moved = ship.GetTransform().Position() - start;
+        const std::string what = "hit " + std::to_string(c.hit.x) + ", " + std::to_string(c.hit.y);
+        EXPECT_NEAR(moved.x, 40 * perFrame.x, 1e-3f) << what;
+        EXPECT_NEAR(moved.y, 40 * perFrame.y, 1e-3f) << what;
+        EXPECT_NEAR(moved.z, 40 * perFrame.z, 1e-3f) << what;
+        EXPECT_NEAR(ship.GetTransform().EulerAngles().z, std::fmod(20.0f * 39, 360.0f), 1e-2f) << "the 40th spin";
+        world.Frame();
+        EXPECT_LT(glm::length(ship.GetTransform().Position() - start - 40.0f * perFrame), 1e-3f) << "40 frames only";
+    }
+}
+
+TEST(SpaceAgent, FreezeLocksTheBodyAndThawFreesOnlyItsPosition) {
+    ShipFixture fixture(StraightLevel(10));
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 300));
+    Rigidbody& body = *ship.GetComponent<Rigidbody>();
+    EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezeRotation) << "after initialisation";
+    ship.ThawAgent();
+    ship.FreezeAgent();
+    EXPECT_TRUE(ship.frozen);
+    EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezeAll);
+    EXPECT_TRUE(body.IsSleeping());
+    ship.ThawAgent();
+    EXPECT_FALSE(ship.frozen);
+    EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezeRotation);
+    EXPECT_FALSE(body.IsSleeping());
+    // Pushed and twisted for a while, the thawed ship moves but does not turn.
+    body.SetUseGravity(false);
+    for (int i = 0; i < 30; ++i) {
+        body.AddForce(Vec3(0, 0, 500), ForceMode::Force);
+        body.AddTorque(Vec3(50, 50, 50), ForceMode::Force);
+        fixture.world.Frame(0.02);
+    }
+    EXPECT_GT(ship.GetTransform().Position().z, 301.0f);
+    EXPECT_EQ(ship.GetTransform().Rotation(), Math::Identity());
+}
+
+// An obstacle breaks when a ship runs into it; anything else bounces off it.
+TEST(Destructible, BreaksWhenAShipHitsIt) {
+    for (const char* tag : {"player", "agent", "misil", "Untagged", "enemy"}) {
+        ShipFixture fixture(StraightLevel(2));
+        World& world = fixture.world;
+        GameObject& broken = world.CreateTemplate("pieces");
+        GameObject& rock = world.CreateObject("rock");
+        rock.GetTransform().SetPosition(Vec3(500, 0, 500));
+        rock.AddComponent<SphereCollider>(2.0f);
+        rock.AddComponent<Destructible>().destroyedVersion = &broken;
+        Ref<GameObject> rockHandle(rock);
+        GameObject& mover = world.CreateObject("mover");
+        mover.SetTag(tag);
+        mover.GetTransform().SetPosition(Vec3(500, 0, 490));
+        mover.AddComponent<SphereCollider>(1.0f);
+        Rigidbody& body = mover.AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetVelocity(Vec3(0, 0, 50));
+        world.RunFrames(30, 0.02);
+        const bool breaks = std::string(tag) == "player" || std::string(tag) == "agent";
+        EXPECT_EQ(!rockHandle, breaks) << tag;
+        GameObject* pieces = world.Find("pieces");
+        EXPECT_EQ(pieces != nullptr, breaks) << tag;
+        if (pieces) {
+            EXPECT_EQ(pieces->GetTransform().Position(), Vec3(500, 0, 500)) << "in the obstacle's place";
+        }
+    }
 }
 
 TEST(SpaceArea, ResetPlacementTakesBothBranches) {

@@ -3,6 +3,7 @@
 
 #include "ShipFixture.h"
 #include "engine/agents/VectorSensor.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/Tags.h"
@@ -66,6 +67,45 @@ TEST(SpaceAgentObservations, LayoutBeforeKnownObstacles) {
     VectorSensor none;
     player.Observe(none);
     EXPECT_EQ(none.Size(), 0) << "a player ship appends nothing";
+}
+
+// The groups come in the order up (+70), down (-70), flat: a slab above the ship is seen only by
+// the first group's rays, one below only by the second's.
+TEST(SpaceAgentObservations, RayGroupsUpThenDownThenFlat) {
+    struct Case {
+        const char* label;
+        float slabY;        // centre of a 40-thick slab across the track
+        int groupThatHits;  // 0: A, 1: B
+    };
+    // The rays climb or fall 70 over 250 across the track: the swept sphere (radius 0.5) meets the
+    // slab's face 20 units up or down after 19.5 / sin(atan(70 / 250)) units.
+    const float slope = 70.0f / std::sqrt(70.0f * 70.0f + 250.0f * 250.0f);
+    const float hitDistance = (19.5f / slope) / 250.0f;
+    for (Case c : {Case{"slab above", 40.0f, 0}, Case{"slab below", -40.0f, 1}}) {
+        ShipFixture fixture(StraightLevel(10));
+        SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, ShipZ));
+        ship.NextCheckpointIndex = 1;
+        GameObject& slab = fixture.world.CreateObject("Slab");
+        slab.GetTransform().SetPosition(ship.GetTransform().Position() + Vec3(0, c.slabY, 75));
+        slab.AddComponent<BoxCollider>(Vec3(300, 40, 70));
+        fixture.world.Frame(0.02);
+        VectorSensor sensor;
+        ship.Observe(sensor);
+        ASSERT_EQ(sensor.Size(), 55);
+        std::span<const float> v = sensor.Values();
+        for (int group = 0; group < 2; ++group) {
+            for (int ray = 0; ray < 3; ++ray) {
+                const std::size_t at = static_cast<std::size_t>(3 + 12 * group + 4 * ray);
+                const bool hit = group == c.groupThatHits;
+                SCOPED_TRACE(std::string(c.label) + ", group " + std::to_string(group) + " ray " + std::to_string(ray));
+                EXPECT_FLOAT_EQ(v[at], hit ? 1.0f : 0.0f) << "Untagged";
+                EXPECT_FLOAT_EQ(v[at + 2], hit ? 0.0f : 1.0f) << "miss";
+                EXPECT_NEAR(v[at + 3], hit ? hitDistance : 0.0f, 5e-3f) << "distance";
+            }
+        }
+        EXPECT_FLOAT_EQ(v[27 + 4 * 3 + 1], 1.0f) << "the flat group's middle ray still sees the checkpoint";
+        EXPECT_FLOAT_EQ(v[27 + 4 * 3], 0.0f) << "and not the slab";
+    }
 }
 
 // Runs `steps` fixed steps with the ship frozen in place, so the step count moves and nothing else.
