@@ -73,6 +73,24 @@ TEST_F(PlayerTest, SharedCurrentShipLoadsAsEqualValues) {
     EXPECT_EQ(PlayerData(player).unlockedNaves, player.unlockedNaves);
 }
 
+// Every stored member reaches the profile, over whatever the object held before.
+TEST_F(PlayerTest, LoadTakesEveryStoredMember) {
+    PutSaveFile("save/shared-string.dat");
+    player.liga = 7, player.level = 8, player.racesPlayed = 3, player.firstLaunch = true, player.coins = 1;
+    player.LoadPlayer();
+    PlayerData stored;
+    stored.daysPlayed = 12, stored.liga = 2, stored.level = 4, stored.sublevel = 1, stored.killcounter = 37;
+    stored.firstLaunch = false, stored.adsTrack = false, stored.analyticsTrack = true;
+    stored.coins = 1234, stored.racesPlayed = 29, stored.playerName = "Ada";
+    *stored.unlockedNaves = {"nave0", "nave3", "nave5"};
+    stored.currentNave = "nave3";
+    EXPECT_EQ(player.liga, 2);
+    EXPECT_EQ(player.level, 4);
+    EXPECT_EQ(player.racesPlayed, 29);
+    EXPECT_FALSE(player.firstLaunch);
+    EXPECT_EQ(PlayerData(player), stored) << "every member as stored";
+}
+
 TEST_F(PlayerTest, ARootThatIsNoProfileGivesFreshValuesAndLeavesTheFile) {
     PutSaveFile("save/not-a-profile.dat");
     const std::optional<std::vector<unsigned char>> before = AtomicFile::Read(SavePath());
