@@ -12,7 +12,13 @@ GameManager* GameManager::Instance(World& world) { return world.Instance<GameMan
 
 void GameManager::Awake() {
     if (!GetWorld().ClaimInstance(*this)) return;
-    if (player) player->LoadPlayer();
+    if (player) {
+        player->LoadPlayer();
+        // The profile credits diamonds (the special name's reward) through this controller.
+        player->coinCollect = [self = Ref<GameManager>(this)](std::int32_t n) {
+            if (self) self->OnCoinCollect(n);
+        };
+    }
     if (!GetWorld().Prefs().HasKey(RaceManager::LastPositionKey))
         GetWorld().Prefs().SetInt(RaceManager::LastPositionKey, -1);
 }
@@ -32,7 +38,10 @@ void GameManager::OnDisable() {
     winSubscription = finishSubscription = 0;
 }
 
-void GameManager::OnDestroy() { GetWorld().ReleaseInstance(*this); }
+void GameManager::OnDestroy() {
+    if (player && Instance(GetWorld()) == this) player->coinCollect = nullptr;
+    GetWorld().ReleaseInstance(*this);
+}
 
 void GameManager::SetPageState(PageState state) {
     currentState = state;

@@ -58,7 +58,8 @@ public:
     /// The page shown now.
     PageState currentState = PageState::None;
 
-    /// Claims the instance, loads the profile, creates "lastPosition" (-1) when missing.
+    /// Claims the instance, loads the profile and hands it OnCoinCollect for its credits, creates
+    /// "lastPosition" (-1) when missing.
     void Awake() override;
     /// Subscribes to the race events, sets gameOver, shows the start menu.
     void OnEnable() override;
