@@ -1,21 +1,26 @@
 // A fresh folder under the system's temporary directory, removed with the object.
+//
+// mkdtemp makes the name unique and the folder ours alone, so two runs at once, or two users
+// of one machine, never meet in the same folder.
 #pragma once
 
-#include <unistd.h>
-#include <atomic>
+#include <stdlib.h>
+
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace starlane::testing {
 
 class TempFolder {
 public:
     TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("starlane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+        std::string pattern = (std::filesystem::temp_directory_path() / "starlane-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder " + pattern);
+        }
+        path = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;

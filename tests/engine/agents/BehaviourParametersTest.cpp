@@ -8,15 +8,13 @@
 
 #include "JournalAgent.h"
 #include "engine/agents/PolicyFile.h"
+#include "support/TempFolder.h"
 
 namespace starlane {
 namespace {
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("starlane_behaviour_" + name);
-}
-
 TEST(BehaviourParameters, RefusesPoliciesThatDoNotFitAndKeepsTheOldOne) {
+    testing::TempFolder folder;
     World world(test::QuietWorld());
     GameObject& ship = world.CreateObject("ship");
     BehaviourParameters& parameters = ship.AddComponent<BehaviourParameters>();
@@ -39,7 +37,7 @@ TEST(BehaviourParameters, RefusesPoliciesThatDoNotFitAndKeepsTheOldOne) {
         {PolicyLayout::Dense(55, {8}, Activation::Tanh, {2, 3}),
          "policy for 'Opponent' refused: branch 0 has 2 choices, the agent's has 3"},
     };
-    const std::filesystem::path path = TempPath("wrong.policy");
+    const std::filesystem::path path = folder / "wrong.policy";
     for (const Case& c : cases) {
         EXPECT_EQ(parameters.SetPolicy(std::make_shared<const Policy>(c.layout)), c.expected);
         EXPECT_EQ(parameters.GetPolicy(), fitting);
@@ -56,7 +54,6 @@ TEST(BehaviourParameters, RefusesPoliciesThatDoNotFitAndKeepsTheOldOne) {
     EXPECT_EQ(parameters.GetPolicy()->Layout(), fitting->Layout());
     EXPECT_EQ(parameters.SetPolicy(nullptr), "");
     EXPECT_EQ(parameters.GetPolicy(), nullptr);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

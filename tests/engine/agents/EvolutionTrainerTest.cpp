@@ -11,6 +11,7 @@
 
 #include "PointArena.h"
 #include "engine/agents/PolicyFile.h"
+#include "support/TempFolder.h"
 
 namespace starlane {
 namespace {
@@ -43,11 +44,8 @@ double ArrivalRate(const Policy& policy) {
     return static_cast<double>(arrivals) / (Episodes * PointArena::PointCount);
 }
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("starlane_trainer_" + name);
-}
-
 TEST(EvolutionTrainer, SolvesPointArenaFromScratchAndReloadedModelDecidesAlike) {
+    testing::TempFolder folder;
     EvolutionTrainer trainer(PointLayout(), QuickSettings(4), MakePointArena());
     const double before = ArrivalRate(trainer.CurrentPolicy());
     for (int g = 0; g < 60; ++g) trainer.RunGeneration();
@@ -56,7 +54,7 @@ TEST(EvolutionTrainer, SolvesPointArenaFromScratchAndReloadedModelDecidesAlike) 
     EXPECT_GT(ArrivalRate(trained), 0.95);
     EXPECT_GT(trainer.Curve().rows.back().meanReward, trainer.Curve().rows.front().meanReward + 1.0);
 
-    const std::filesystem::path path = TempPath("solved.policy");
+    const std::filesystem::path path = folder / "solved.policy";
     ASSERT_EQ(PolicyFile::Write(trained, path), "");
     const PolicyReadResult loaded = PolicyFile::Read(path, 2, std::vector<int>{3, 3});
     ASSERT_TRUE(loaded.policy) << loaded.error;
@@ -70,7 +68,6 @@ TEST(EvolutionTrainer, SolvesPointArenaFromScratchAndReloadedModelDecidesAlike) 
         loaded.policy->Decide(observation, actual, workspace);
         ASSERT_EQ(expected, actual) << "observation " << observation[0] << ", " << observation[1];
     }
-    std::filesystem::remove(path);
 }
 
 TEST(EvolutionTrainer, RepeatsForASeedWhateverTheThreadCount) {
@@ -93,7 +90,8 @@ TEST(EvolutionTrainer, RepeatsForASeedWhateverTheThreadCount) {
 }
 
 TEST(EvolutionTrainer, ResumedRunContinuesExactlyAsAnUninterruptedOne) {
-    const std::filesystem::path checkpoint = TempPath("resume.ckpt");
+    testing::TempFolder folder;
+    const std::filesystem::path checkpoint = folder / "resume.ckpt";
     EvolutionTrainer straight(PointLayout(), QuickSettings(), MakePointArena());
     for (int g = 0; g < 6; ++g) straight.RunGeneration();
 
@@ -116,11 +114,11 @@ TEST(EvolutionTrainer, ResumedRunContinuesExactlyAsAnUninterruptedOne) {
     ASSERT_EQ(resumed.Curve().rows.size(), 6u);
     EXPECT_EQ(resumed.Curve().rows[5].agentSteps, straight.Curve().rows[5].agentSteps);
     EXPECT_EQ(resumed.Curve().rows[5].meanReward, straight.Curve().rows[5].meanReward);
-    std::filesystem::remove(checkpoint);
 }
 
 TEST(EvolutionTrainer, RefusesABrokenCheckpointAndKeepsItsState) {
-    const std::filesystem::path checkpoint = TempPath("broken.ckpt");
+    testing::TempFolder folder;
+    const std::filesystem::path checkpoint = folder / "broken.ckpt";
     EvolutionTrainer source(PointLayout(), QuickSettings(), MakePointArena());
     source.RunGeneration();
     ASSERT_EQ(source.SaveCheckpoint(checkpoint), "");
@@ -141,17 +139,17 @@ TEST(EvolutionTrainer, RefusesABrokenCheckpointAndKeepsItsState) {
         EXPECT_TRUE(std::equal(before.begin(), before.end(), target.CurrentPolicy().Parameters().begin()));
         ASSERT_EQ(source.SaveCheckpoint(checkpoint), "");
     }
-    std::filesystem::remove(checkpoint);
 }
 
 TEST(EvolutionTrainer, TrainWritesModelCurveAndPlot) {
+    testing::TempFolder folder;
     TrainingOutputs outputs;
-    outputs.model = TempPath("out.policy");
-    outputs.curveCsv = TempPath("out.csv");
-    outputs.curvePng = TempPath("out.png");
-    outputs.checkpoint = TempPath("out.ckpt");
+    outputs.model = folder / "out.policy";
+    outputs.curveCsv = folder / "out.csv";
+    outputs.curvePng = folder / "out.png";
+    outputs.checkpoint = folder / "out.ckpt";
     outputs.saveEveryGenerations = 2;
-    const std::filesystem::path progress = TempPath("progress.txt");
+    const std::filesystem::path progress = folder / "progress.txt";
     std::FILE* progressFile = std::fopen(progress.string().c_str(), "w+");
     ASSERT_NE(progressFile, nullptr);
     outputs.progress = progressFile;
@@ -188,10 +186,6 @@ TEST(EvolutionTrainer, TrainWritesModelCurveAndPlot) {
     EXPECT_EQ(resumed.Train(7, outputs), "");
     EXPECT_EQ(resumed.Generation(), 7);
     EXPECT_EQ(resumed.Curve().rows.size(), 7u);
-
-    for (const auto& path : {outputs.model, outputs.curveCsv, outputs.curvePng, outputs.checkpoint, progress}) {
-        std::filesystem::remove(path);
-    }
 }
 
 }  // namespace

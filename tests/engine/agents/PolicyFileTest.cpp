@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace starlane {
 namespace {
 
@@ -25,10 +27,6 @@ Policy RandomPolicy(int inputs, std::vector<int> branches, std::uint64_t seed) {
     return policy;
 }
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("starlane_policyfile_" + name);
-}
-
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::byte>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -39,17 +37,17 @@ void PutU32(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) 
 }
 
 TEST(PolicyFile, RoundTripKeepsEveryBitAndDecision) {
+    testing::TempFolder folder;
     const Policy original = RandomPolicy(55, ShipBranches, 1);
-    const std::filesystem::path path = TempPath("roundtrip.policy");
+    const std::filesystem::path path = folder / "roundtrip.policy";
     ASSERT_EQ(PolicyFile::Write(original, path), "");
-    EXPECT_FALSE(std::filesystem::exists(TempPath("roundtrip.policy.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "roundtrip.policy.tmp"));
     const PolicyReadResult read = PolicyFile::Read(path, 55, ShipBranches);
     ASSERT_TRUE(read.policy) << read.error;
     EXPECT_EQ(read.error, "");
     EXPECT_EQ(read.policy->Layout(), original.Layout());
     EXPECT_EQ(PolicyFile::Serialise(*read.policy), PolicyFile::Serialise(original));
     EXPECT_EQ(std::filesystem::file_size(path), 48 + 4 * (2 * 55 + original.Parameters().size()));
-    std::filesystem::remove(path);
 }
 
 // Header offsets of a one-hidden-layer model: version 8, inputs 12, layer count 16, layer 0 at 20
@@ -69,6 +67,7 @@ std::vector<std::byte> Edited(const std::function<void(std::vector<std::byte>&)>
 }
 
 TEST(PolicyFile, RefusesFilesThatDoNotFitOrAreMalformed) {
+    testing::TempFolder folder;
     const RefusalCase cases[] = {
         {"fewer observations", [] { return PolicyFile::Serialise(RandomPolicy(54, ShipBranches, 3)); },
          "observation size 54 does not match the agent's 55"},
@@ -115,7 +114,7 @@ TEST(PolicyFile, RefusesFilesThatDoNotFitOrAreMalformed) {
          },
          "holds a weight that is not a finite number"},
     };
-    const std::filesystem::path path = TempPath("refused.policy");
+    const std::filesystem::path path = folder / "refused.policy";
     for (const RefusalCase& c : cases) {
         WriteBytes(path, c.bytes());
         const PolicyReadResult read = PolicyFile::Read(path, 55, ShipBranches);
@@ -123,9 +122,8 @@ TEST(PolicyFile, RefusesFilesThatDoNotFitOrAreMalformed) {
         EXPECT_NE(read.error.find(path.string()), std::string::npos) << c.what << ": " << read.error;
         EXPECT_NE(read.error.find(c.expected), std::string::npos) << c.what << ": " << read.error;
     }
-    std::filesystem::remove(path);
 
-    const PolicyReadResult missing = PolicyFile::Read(TempPath("missing.policy"), 55, ShipBranches);
+    const PolicyReadResult missing = PolicyFile::Read(folder / "missing.policy", 55, ShipBranches);
     EXPECT_FALSE(missing.policy);
     EXPECT_NE(missing.error.find("missing.policy' is not a readable file"), std::string::npos) << missing.error;
 }

@@ -13,6 +13,7 @@
 #include "engine/agents/Agent.h"
 #include "engine/agents/DecisionRequester.h"
 #include "engine/agents/PolicyFile.h"
+#include "support/TempFolder.h"
 
 namespace starlane {
 namespace {
@@ -105,6 +106,7 @@ Evaluation Evaluate(const std::shared_ptr<const Policy>& policy, std::uint64_t s
 }
 
 TEST(SceneArena, TrainerSolvesTheLineArenaAndTheReloadedModelDecidesAlike) {
+    testing::TempFolder folder;
     EvolutionSettings settings;
     settings.pairsPerGeneration = 16;
     settings.noiseDeviation = 0.1f;
@@ -135,14 +137,13 @@ TEST(SceneArena, TrainerSolvesTheLineArenaAndTheReloadedModelDecidesAlike) {
     EXPECT_EQ(failed(solved), 0);
     EXPECT_GE(solved.arrivals, PointsPerArena * 25);
 
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "starlane_scenearena_line.policy";
+    const std::filesystem::path path = folder / "line.policy";
     ASSERT_EQ(PolicyFile::Write(*trained, path), "");
     PolicyReadResult reloaded = PolicyFile::Read(path, 2, std::vector<int>{3});
     ASSERT_TRUE(reloaded.policy) << reloaded.error;
     const Evaluation again = Evaluate(std::make_shared<const Policy>(std::move(*reloaded.policy)), 77, EvaluationSteps);
     EXPECT_EQ(again.arrivals, solved.arrivals);
     EXPECT_EQ(again.rewards, solved.rewards);
-    std::filesystem::remove(path);
 }
 
 TEST(SceneArena, EpisodeOutcomeDependsOnlyOnPolicyAndSeed) {
