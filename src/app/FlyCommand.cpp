@@ -43,13 +43,13 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
     fly->callback([settings, &options] {
         std::string error;
         std::optional<LevelData> level = LevelData::Load(settings->levelFile, error);
-        if (!level) throw CLI::RuntimeError("fly: " + error, 1);
+        if (!level) throw CLI::RuntimeError(error, 1);
         WorldSettings worldSettings = options.MakeWorldSettings();
         worldSettings.stderrLevel = LogLevel::Warning;
         World world(worldSettings);
         const Pilot pilot = ParsePilot(settings->pilot).value_or(Pilot::Follow);
         SoloFlightReport report = SoloFlight::Run(world, *level, pilot, settings->policyFile, error, settings->ships);
-        if (!error.empty()) throw CLI::RuntimeError("fly: " + error, 1);
+        if (!error.empty()) throw CLI::RuntimeError(error, 1);
         const double speedup = report.wallSeconds > 0.0 ? report.seconds / report.wallSeconds : 0.0;
         if (settings->json) {
             nlohmann::json out;

@@ -120,20 +120,16 @@ private:
     GameWindow& window;
 };
 
-int RunHeadless(World& world, int frames) {
+void RunHeadless(World& world, int frames) {
     auto begin = std::chrono::steady_clock::now();
     world.RunFrames(frames);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("ran %d frames headless (%.2f s of game time) in %.3f s\n", frames, world.GetTime().Seconds(), wall);
-    return 0;
 }
 
-int RunWindow(World& world, const PlaySettings& settings) {
+void RunWindow(World& world, const PlaySettings& settings) {
     std::unique_ptr<GameWindow> window = GameWindow::Open(world, settings.width, settings.height);
-    if (!window) {
-        std::fprintf(stderr, "play: no window could be opened (see the log); try --headless\n");
-        return 1;
-    }
+    if (!window) throw CLI::RuntimeError("no window could be opened (see the log); try --headless", 1);
     Application& application = world.GetSystem<Application>();
     Input& input = world.GetSystem<Input>();
     auto last = std::chrono::steady_clock::now();
@@ -146,15 +142,10 @@ int RunWindow(World& world, const PlaySettings& settings) {
         if (input.GetKeyDown(KeyCode::Escape)) break;
         window->GetWindow().Present();
     }
-    return 0;
 }
 
-// Reports a failed command on stderr and ends it with `code` (CLI11 prints nothing for its
-// RuntimeError).
-[[noreturn]] void Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    throw CLI::RuntimeError(code);
-}
+// Ends the command with `message` and `code`; the command line's error path prints it.
+[[noreturn]] void Fail(const std::string& message, int code) { throw CLI::RuntimeError(message, code); }
 
 ScriptOutcome Error(std::string message) {
     ScriptOutcome outcome;
@@ -250,6 +241,15 @@ void AddPlayCommand(CLI::App& app, const AppOptions& options) {
             std::printf("%s", ListUi().c_str());
             return;
         }
+        // Without a screen SDL would fall back quietly to its offscreen driver, and the game would
+        // run unseen and never end.
+        if (!settings->headless && !Window::DisplayFound()) {
+            Fail(
+                "no display found (DISPLAY and WAYLAND_DISPLAY are not set or cannot be reached); without one, run "
+                "`play --headless`, `race --headless` or `screenshot` (SDL_VIDEODRIVER=offscreen opens the window "
+                "offscreen)",
+                1);
+        }
         if (!settings->script.empty()) {
             ScriptRun run;
             run.script = settings->script;
@@ -269,8 +269,11 @@ void AddPlayCommand(CLI::App& app, const AppOptions& options) {
         }
         World world(options.MakeWorldSettings());
         OpenGame(world);
-        int status = settings->headless ? RunHeadless(world, settings->frames) : RunWindow(world, *settings);
-        if (status != 0) throw CLI::RuntimeError(status);
+        if (settings->headless) {
+            RunHeadless(world, settings->frames);
+        } else {
+            RunWindow(world, *settings);
+        }
     });
 }
 

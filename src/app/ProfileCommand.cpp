@@ -56,7 +56,8 @@ void PrintText(const PlayerData& data, std::ostream& out) {
     }
 }
 
-[[noreturn]] void Fail() { throw CLI::RuntimeError(1); }
+// The command line's error path prints the message as "starlane profile <command>: <message>".
+[[noreturn]] void Fail(const std::string& message) { throw CLI::RuntimeError(message, 1); }
 
 std::optional<std::int32_t> ParseInt32(const std::string& text) {
     std::int32_t value = 0;
@@ -137,22 +138,15 @@ std::string Assign(PlayerData& data, const std::string& assignment) {
     return "unknown member '" + key + "'; the members are " + MemberNames();
 }
 
-void Show(const ProfileOptions& options, const std::filesystem::path& savePath, std::ostream& out, std::ostream& err) {
+void Show(const ProfileOptions& options, const std::filesystem::path& savePath, std::ostream& out) {
     const std::filesystem::path path = options.file.empty() ? savePath : std::filesystem::path(options.file);
     std::string error;
     std::optional<std::vector<unsigned char>> bytes = AtomicFile::Read(path, &error);
-    if (!bytes) {
-        err << "profile show: no save file: " << error << '\n';
-        Fail();
-    }
+    if (!bytes) Fail("no save file: " + error);
     SaveSystem::Decoded decoded = SaveSystem::Decode(*bytes);
-    if (decoded.status == SaveSystem::DecodeStatus::Damaged) {
-        err << "profile show: " << path.string() << " is damaged: " << decoded.error << '\n';
-        Fail();
-    }
+    if (decoded.status == SaveSystem::DecodeStatus::Damaged) Fail(path.string() + " is damaged: " + decoded.error);
     if (decoded.status == SaveSystem::DecodeStatus::NotAProfile) {
-        err << "profile show: " << path.string() << " holds no profile: " << decoded.error << '\n';
-        Fail();
+        Fail(path.string() + " holds no profile: " + decoded.error);
     }
     if (options.json) {
         out << JsonOutput::Dump(ToJson(*decoded.data), 2) << '\n';
@@ -163,8 +157,7 @@ void Show(const ProfileOptions& options, const std::filesystem::path& savePath, 
 
 }  // namespace
 
-void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path()>& dataFolder, std::ostream& out,
-                       std::ostream& err) {
+void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path()>& dataFolder, std::ostream& out) {
     auto options = std::make_shared<ProfileOptions>();
     CLI::App* profile = app.add_subcommand("profile", "Read, reset or edit the save file of the data folder");
     profile->require_subcommand(1);
@@ -172,38 +165,28 @@ void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path(
     CLI::App* show = profile->add_subcommand("show", "Print the profile of the save file");
     show->add_option("--file", options->file, "Read this file instead of the data folder's save.dat");
     show->add_flag("--json", options->json, "Print JSON");
-    show->callback(
-        [options, dataFolder, &out, &err] { Show(*options, dataFolder() / SaveSystem::SaveFileName, out, err); });
+    show->callback([options, dataFolder, &out] { Show(*options, dataFolder() / SaveSystem::SaveFileName, out); });
 
     CLI::App* reset = profile->add_subcommand("reset", "Write a fresh profile (the old file becomes save.dat.bak)");
-    reset->callback([dataFolder, &out, &err] {
+    reset->callback([dataFolder, &out] {
         Log log;
         const std::filesystem::path folder = dataFolder();
         SaveSystem saves(folder, log);
-        if (!saves.Save(PlayerData())) {
-            err << "profile reset: cannot write " << saves.SavePath().string() << '\n';
-            Fail();
-        }
+        if (!saves.Save(PlayerData())) Fail("cannot write " + saves.SavePath().string());
         out << "wrote a fresh profile to " << saves.SavePath().string() << '\n';
     });
 
     CLI::App* set = profile->add_subcommand("set", "Change members of the profile by name and save");
     set->add_option("assignments", options->assignments, "KEY=VALUE, e.g. coins=500 unlockedNaves=nave0,nave3")
         ->required();
-    set->callback([options, dataFolder, &out, &err] {
+    set->callback([options, dataFolder, &out] {
         Log log;
         SaveSystem saves(dataFolder(), log);
         PlayerData data = saves.LoadPlayer().value_or(PlayerData());
         for (const std::string& assignment : options->assignments) {
-            if (std::string error = Assign(data, assignment); !error.empty()) {
-                err << "profile set: " << error << "; nothing was written\n";
-                Fail();
-            }
+            if (std::string error = Assign(data, assignment); !error.empty()) Fail(error + "; nothing was written");
         }
-        if (!saves.Save(data)) {
-            err << "profile set: cannot write " << saves.SavePath().string() << '\n';
-            Fail();
-        }
+        if (!saves.Save(data)) Fail("cannot write " + saves.SavePath().string());
         PrintText(data, out);
     });
 }

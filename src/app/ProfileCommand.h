@@ -17,9 +17,9 @@
 
 namespace starlane {
 
-/// Adds the `profile` subcommand. `dataFolder` is called when the command runs; `out` and `err`
-/// receive its output and must outlive the parse.
+/// Adds the `profile` subcommand. `dataFolder` is called when the command runs; `out` receives
+/// its output and must outlive the parse. Failures are thrown as CLI::RuntimeError with the message.
 void AddProfileCommand(CLI::App& app, const std::function<std::filesystem::path()>& dataFolder,
-                       std::ostream& out = std::cout, std::ostream& err = std::cerr);
+                       std::ostream& out = std::cout);
 
 }  // namespace starlane

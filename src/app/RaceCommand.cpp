@@ -63,13 +63,13 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
     race->callback([settings, &options] {
         std::string error;
         std::optional<LevelData> level = LevelData::Load(settings->levelFile, error);
-        if (!level) throw CLI::RuntimeError("race: " + error, 1);
+        if (!level) throw CLI::RuntimeError(error, 1);
         WorldSettings worldSettings = options.MakeWorldSettings();
         worldSettings.stderrLevel = LogLevel::Warning;
         World world(worldSettings);
         const Pilot pilot = ParsePilot(settings->pilot).value_or(Pilot::Follow);
         RaceReport report = HeadlessRace::Run(world, *level, pilot, settings->policyFile, error);
-        if (!error.empty()) throw CLI::RuntimeError("race: " + error, 1);
+        if (!error.empty()) throw CLI::RuntimeError(error, 1);
         if (settings->json) {
             std::printf("%s\n", JsonOutput::Dump(ToJson(report), 2).c_str());
             return;

@@ -72,28 +72,26 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
         } else if (settings->trackGrid) {
             std::string error;
             std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
-            if (!level) throw CLI::RuntimeError("screenshot: " + error, 1);
+            if (!level) throw CLI::RuntimeError(error, 1);
             TrackScene scene = TrackScene::Build(world, *level);
             TrackScene::PlaceGrid(world, scene);
         } else {
             GameScenes::Register(world);
             if (!world.Scenes().HasScene(settings->scene)) {
-                throw CLI::RuntimeError("screenshot: no scene with build index " + std::to_string(settings->scene), 1);
+                throw CLI::RuntimeError("no scene with build index " + std::to_string(settings->scene), 1);
             }
             world.LoadScene(settings->scene);
             if (settings->raceSeconds >= 0.0) {
                 world.Frame();
                 RaceManager* race = world.FindObjectOfType<RaceManager>();
-                if (!race)
-                    throw CLI::RuntimeError("screenshot: scene " + std::to_string(settings->scene) + " has no race", 1);
+                if (!race) throw CLI::RuntimeError("scene " + std::to_string(settings->scene) + " has no race", 1);
                 race->StartRaceFunc();
                 // Headless up to the frames that are drawn.
                 const int raceFrames = static_cast<int>(settings->raceSeconds / Time::DefaultFrameSeconds);
                 world.RunFrames(std::max(0, raceFrames - settings->frames));
             }
         }
-        if (!ui::RenderUiScreenshot(world, shot, world.GetLog()))
-            throw CLI::RuntimeError("screenshot: failed (see the log)", 1);
+        if (!ui::RenderUiScreenshot(world, shot, world.GetLog())) throw CLI::RuntimeError("failed (see the log)", 1);
         const std::string what = settings->uiTestPage  ? std::string("the UI test page")
                                  : settings->trackGrid ? std::string("the grid of level 1")
                                                        : "scene " + std::to_string(settings->scene);

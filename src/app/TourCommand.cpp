@@ -104,10 +104,8 @@ void AddTourCommand(CLI::App& app, const AppOptions& options) {
             std::fflush(stdout);
         };
         ScriptOutcome outcome = RunTour(run, options);
-        if (outcome.status != ScriptOutcome::Status::Passed) {
-            std::fprintf(stderr, "%s\n", outcome.message.c_str());
-            throw CLI::RuntimeError(outcome.ExitCode());
-        }
+        if (outcome.status != ScriptOutcome::Status::Passed)
+            throw CLI::RuntimeError(outcome.message, outcome.ExitCode());
         std::printf("tour: %zu pages in %s (index.json)\n", outcome.shots.size(), settings->out.c_str());
     });
 }

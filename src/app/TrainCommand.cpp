@@ -91,7 +91,6 @@ void AddTrainCommand(CLI::App& app, const AppOptions& options) {
         ->capture_default_str();
     train->add_option("--workers", run->workers, "Worker threads (default: the machine's cores)")
         ->check(CLI::PositiveNumber);
-    train->add_option("--seed", run->seed, "Seed of the weights, the noise and the episodes")->capture_default_str();
     train->add_option("--resume", run->resume, "Checkpoint to continue from (its run's layout)")
         ->check(CLI::ExistingFile);
     train->add_option("--level-file", run->levelFile, "Training track (default: assets/levels/training.json)")
@@ -99,14 +98,16 @@ void AddTrainCommand(CLI::App& app, const AppOptions& options) {
     train->add_option("--episode-steps", run->episodeSteps, "Fixed steps of one evaluation episode (0.02 s each)")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    (void)options;
-    train->callback([run] {
+    // The seed of the weights, the noise and the episodes is the global --seed, which may also
+    // follow the subcommand (`train --seed 7`).
+    train->callback([run, &options] {
+        run->seed = options.seed;
         std::string error;
         std::fprintf(stderr, "training %d generations of %lld agent steps on %d workers, seed %llu\n",
                      run->Generations(), static_cast<long long>(run->StepsPerGeneration()), run->workers,
                      static_cast<unsigned long long>(run->seed));
         TrainingResult result = RunTraining(*run, error);
-        if (result.generations == 0 && !error.empty()) throw CLI::RuntimeError("train: " + error, 1);
+        if (result.generations == 0 && !error.empty()) throw CLI::RuntimeError(error, 1);
         std::printf("trained %d generations, %lld agent steps in %.1f s (%.0f steps per second)\n", result.generations,
                     static_cast<long long>(result.agentSteps), result.seconds,
                     result.seconds > 0.0 ? static_cast<double>(result.agentSteps) / result.seconds : 0.0);
@@ -115,7 +116,7 @@ void AddTrainCommand(CLI::App& app, const AppOptions& options) {
         std::printf("model: %s\ncurve: %s, %s\ncheckpoint: %s\n", run->out.string().c_str(),
                     CurveCsvPath(run->out).string().c_str(), CurvePngPath(run->out).string().c_str(),
                     CheckpointPath(run->out).string().c_str());
-        if (!error.empty()) throw CLI::RuntimeError("train: " + error, 1);
+        if (!error.empty()) throw CLI::RuntimeError(error, 1);
     });
 }
 

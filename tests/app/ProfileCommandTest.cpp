@@ -1,5 +1,7 @@
 #include "app/ProfileCommand.h"
 
+#include "app/CommandLine.h"
+
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/NrbfTestBytes.h"
 #include "game/flow/SaveSystem.h"
@@ -20,22 +22,12 @@ protected:
     std::ostringstream out;
     std::ostringstream err;
 
-    // Runs `starlane profile ARGS...` and returns the exit status.
+    // Runs `starlane --data-dir FOLDER profile ARGS...` as main() does and returns the exit status.
     int Run(std::vector<std::string> args) {
         out.str("");
         err.str("");
-        CLI::App app{"test"};
-        app.require_subcommand(1);
-        AddProfileCommand(
-            app, [this] { return folder.Path(); }, out, err);
-        args.insert(args.begin(), "profile");
-        std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
-        try {
-            app.parse(args);
-        } catch (const CLI::ParseError& error) {
-            return app.exit(error, out, err);
-        }
-        return 0;
+        args.insert(args.begin(), {"--data-dir", folder.Path().string(), "profile"});
+        return CommandLine(out, err).Run(args);
     }
 
     PlayerData OnDisk() const {
@@ -81,10 +73,17 @@ TEST_F(ProfileCommandTest, ShowReportsFilesItCannotShowAndChangesNothing) {
         std::filesystem::remove(folder / "save.dat");
         if (!c.content.empty()) std::ofstream(folder / "save.dat", std::ios::binary) << c.content;
         EXPECT_EQ(Run({"show"}), 1);
+        EXPECT_EQ(err.str().rfind("starlane profile show: ", 0), 0u) << err.str();
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
         EXPECT_EQ(std::filesystem::exists(folder / "save.dat"), !c.content.empty());
         EXPECT_FALSE(std::filesystem::exists(folder / "save.dat.damaged-1"));
     }
+
+    std::filesystem::remove(folder / "save.dat");
+    std::filesystem::create_directory(folder / "save.dat");
+    EXPECT_EQ(Run({"show"}), 1);
+    EXPECT_EQ(err.str(), "starlane profile show: no save file: cannot read " + (folder / "save.dat").string() +
+                             ": it is a folder\n");
 }
 
 TEST_F(ProfileCommandTest, SetChangesMembersByNameAndResetStartsOver) {

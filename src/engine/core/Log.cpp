@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <system_error>
 
 namespace starlane {
 
@@ -37,11 +38,20 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::SetFile(const std::filesystem::path& path) {
     if (file.is_open()) file.close();
     if (path.empty()) return;
+    // The previous run's log is what a player sends after a bad start: keep one generation.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) {
+        std::filesystem::rename(path, PreviousFilePath(path), ignored);
+    }
     file.open(path, std::ios::out | std::ios::trunc);
     if (!file.is_open()) {
         std::fprintf(stderr, "[warning] cannot open log file %s; logging to standard error only\n",
                      path.string().c_str());
     }
+}
+
+std::filesystem::path Log::PreviousFilePath(const std::filesystem::path& path) {
+    return std::filesystem::path(path.string() + ".1");
 }
 
 bool Log::Contains(std::string_view text) const {

@@ -39,8 +39,12 @@ public:
     /// Reports a line at the given level.
     void Write(LogLevel level, std::string_view text);
 
-    /// Appends every later line to this file (created or truncated). An empty path closes it.
+    /// Writes every later line to this file, started empty; a file already there (the previous
+    /// run's log) is first renamed to PreviousFilePath(path), replacing the one before. An empty
+    /// path closes the file.
     void SetFile(const std::filesystem::path& path);
+    /// Where SetFile() keeps the previous log: "<path>.1".
+    static std::filesystem::path PreviousFilePath(const std::filesystem::path& path);
     /// Whether lines are echoed to standard error (default: on).
     void SetEchoToStderr(bool echo) { echoToStderr = echo; }
     /// Lowest level echoed to standard error (default: Info).

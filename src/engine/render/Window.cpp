@@ -1,10 +1,22 @@
 #include "engine/render/Window.h"
 
 #include <cassert>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
 namespace starlane {
+
+bool Window::DisplayFound() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') return true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool screen = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return screen;
+}
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log) {
     assert(settings.width > 0 && settings.height > 0 && "Give the window a size of at least 1 x 1 points");

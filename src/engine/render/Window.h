@@ -9,7 +9,8 @@
 // - Call PumpEvents() (or hand every SDL event to HandleEvent()) each frame, or resizes and the
 //   close button go unseen.
 // - VideoDriver::Offscreen uses SDL's offscreen driver: a real Window path that needs no
-//   display. Without a display, VideoDriver::System fails (there is no X server to talk to).
+//   display. Without a display, SDL may quietly pick its offscreen driver for VideoDriver::System
+//   too: ask DisplayFound() first where a visible window is the point.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,10 @@ class Window {
 public:
     /// Opens the window and its GL context; null (with the reason on the log) when either fails.
     static std::unique_ptr<Window> Create(const WindowSettings& settings, Log& log);
+    /// Whether VideoDriver::System would show a window on a screen: false when SDL finds no display
+    /// and would fall back to a driver without one (offscreen, dummy). True when SDL_VIDEODRIVER
+    /// names a driver, since that is the user's own choice. Call it before Create().
+    static bool DisplayFound();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,11 +1,11 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace starlane {
@@ -84,7 +84,8 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
     }
     std::filesystem::rename(temp, path, error);
     if (error) {
-        std::filesystem::remove(temp, error);
+        std::error_code ignored;  // the removal must not overwrite the rename's reason
+        std::filesystem::remove(temp, ignored);
         return "cannot replace " + path.string() + ": " + error.message();
     }
     SyncFolder(path.parent_path());
@@ -92,16 +93,40 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
 }
 
 std::optional<std::vector<unsigned char>> AtomicFile::Read(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string();
+    // Plain system calls: a stream would throw from its buffer when a read fails (a folder in
+    // the file's place, an I/O error), and errno names the reason.
+    const auto fail = [&](const std::string& what) -> std::optional<std::vector<unsigned char>> {
+        if (error) *error = what;
         return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(ErrnoText("cannot open", path));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        std::string text = ErrnoText("cannot read", path);
+        ::close(fd);
+        return fail(text);
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
-        return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("cannot read " + path.string() + ": " +
+                    (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"));
     }
+    std::vector<unsigned char> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    unsigned char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            std::string text = ErrnoText("cannot read", path);
+            ::close(fd);
+            return fail(text);
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
     return bytes;
 }
 

@@ -32,6 +32,13 @@ struct ClassLayout {
     std::vector<MemberType> memberTypes;
 };
 
+// The most elements of an array of records that `left` bytes can cover: one per ObjectNull byte,
+// up to 255 per two-byte ObjectNullMultiple256, any count in the five bytes of an ObjectNullMultiple.
+std::size_t CoverableElements(std::size_t left) {
+    if (left >= 5) return static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    return 255 * (left / 2) + left % 2;
+}
+
 // Smallest number of bytes one raw value of the type takes; 0 for Null.
 std::size_t MinimumSize(NrbfPrimitiveType type) {
     switch (type) {
@@ -149,6 +156,8 @@ private:
     std::span<const std::uint8_t> bytes;
     std::size_t pos = 0;
     int depth = 0;
+    // Elements that arrays of records may still hold (see NrbfReader::MaxRecordElements).
+    std::size_t recordElementsLeft = NrbfReader::MaxRecordElements;
     NrbfMessage message;
     std::unordered_map<std::int32_t, ClassLayout> layouts;
     // Where each id (object or library) was defined, to name both places of a duplicate.
@@ -187,6 +196,14 @@ private:
             Fail(at, std::string(what) + " " + std::to_string(count) + " is larger than the " + std::to_string(Left()) +
                          " bytes left");
         }
+        return count;
+    }
+
+    // A count that must be zero or more; its bound is the caller's to check.
+    std::int32_t NonNegative(const char* what) {
+        const std::size_t at = pos;
+        const std::int32_t count = I32(what);
+        if (count < 0) Fail(at, std::string(what) + " is negative (" + std::to_string(count) + ")");
         return count;
     }
 
@@ -538,6 +555,20 @@ private:
         }
     }
 
+    // Checks an array of records' element count against what the bytes left can cover and the
+    // message's budget, and takes it from the budget.
+    void ClaimRecordElements(std::size_t at, std::size_t count) {
+        if (count > CoverableElements(Left())) {
+            Fail(at, "array of " + std::to_string(count) + " elements is more than the " + std::to_string(Left()) +
+                         " bytes left can cover");
+        }
+        if (count > recordElementsLeft) {
+            Fail(at, "array of " + std::to_string(count) + " elements is more than the " +
+                         std::to_string(NrbfReader::MaxRecordElements) + " a message may hold in arrays");
+        }
+        recordElementsLeft -= count;
+    }
+
     // Elements of an array of references: records, with runs of nulls.
     void ReadRecordElements(NrbfObject& array, std::size_t count) {
         array.elements.reserve(count);
@@ -591,7 +622,9 @@ private:
 
     NrbfObject* ReadArraySingle(std::size_t at, NrbfBinaryType elementType) {
         const std::int32_t id = I32("array object id");
-        const std::int32_t length = Count("array length", 1);
+        const std::size_t lengthAt = pos;
+        const std::int32_t length = NonNegative("array length");
+        ClaimRecordElements(lengthAt, static_cast<std::size_t>(length));
         NrbfObject* array = NewObject(NrbfObjectKind::Array, id, at);
         array->lengths = {length};
         array->elementType = elementType;
@@ -615,12 +648,14 @@ private:
         std::vector<std::int32_t> lengths;
         std::size_t total = 1;
         bool empty = false;
+        // The product saturates far above any bound it is checked against, so it cannot overflow.
+        constexpr std::size_t SaturatedTotal = std::size_t{1} << 40;
         for (std::int32_t i = 0; i < rank; ++i) {
-            const std::int32_t length = Count("array length", 1);
+            const std::int32_t length = NonNegative("array length");
             lengths.push_back(length);
             empty = empty || length == 0;
-            // Each factor is at most the bytes left, so stop before the product can overflow.
-            if (total <= bytes.size()) total *= static_cast<std::size_t>(length);
+            const auto factor = static_cast<std::size_t>(length);
+            total = factor != 0 && total > SaturatedTotal / factor ? SaturatedTotal : total * factor;
         }
         if (empty) total = 0;
         std::vector<std::int32_t> lowerBounds;
@@ -638,10 +673,9 @@ private:
             Fail(elementTypeAt,
                  "an array of primitives cannot hold " + std::string(PrimitiveTypeName(elementType.primitiveType)));
         }
-        const std::size_t minimum = elementType.type == NrbfBinaryType::Primitive
-                                        ? std::max<std::size_t>(1, MinimumSize(elementType.primitiveType))
-                                        : 1;
-        if (total > Left() / minimum) {
+        if (elementType.type != NrbfBinaryType::Primitive) {
+            ClaimRecordElements(rankAt, total);
+        } else if (total > Left() / std::max<std::size_t>(1, MinimumSize(elementType.primitiveType))) {
             Fail(rankAt, "array of " + std::to_string(total) + " elements is larger than the " +
                              std::to_string(Left()) + " bytes left");
         }

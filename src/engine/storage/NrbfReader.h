@@ -6,9 +6,10 @@
 // Remoting messages (method call and return) are refused.
 //
 // Safe on hostile input: it never reads past the buffer, never allocates more than a small
-// multiple of the input size (a length larger than the bytes left is an error, also for an array
-// whose elements null runs would cover in fewer bytes; no save file comes near that), nests at most
-// MaxDepth objects inside each other and walks the graph without recursion. Dangling, duplicate
+// multiple of the input size plus MaxRecordElements array elements (an array of raw values may
+// not be longer than the bytes left allow; an array of records not longer than its records can
+// cover, a run of nulls covering many elements in a few bytes), nests at most MaxDepth objects
+// inside each other and walks the graph without recursion. Dangling, duplicate
 // and cyclic references are errors. Every error names the byte offset where it was found.
 // Invalid UTF-8 in strings is replaced by U+FFFD, as .NET's own reader does.
 #pragma once
@@ -38,6 +39,9 @@ public:
     static constexpr int MaxDepth = 64;
     /// Largest rank of a BinaryArray.
     static constexpr int MaxRank = 32;
+    /// Elements of all arrays of records (objects, strings, nulls) in one message together; a
+    /// message asking for more is refused. A profile holds a few dozen.
+    static constexpr std::size_t MaxRecordElements = std::size_t{1} << 20;
 
     /// Parses one whole message. Bytes after MessageEnd are ignored, as .NET ignores them.
     /// On failure returns nullopt and fills `error`.

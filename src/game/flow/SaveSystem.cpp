@@ -307,9 +307,15 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
     switch (decoded.status) {
         case DecodeStatus::Profile:
             return std::move(decoded.data);
-        case DecodeStatus::NotAProfile:
-            log.Warning(savePath.string() + " holds no profile (" + decoded.error + "); using a fresh profile");
+        case DecodeStatus::NotAProfile: {
+            // Not read as a profile, but set aside before the next save can write over it: it may
+            // be the player's progress under one damaged class name.
+            const std::filesystem::path aside = AtomicFile::SetAside(savePath);
+            log.Error(savePath.string() + " holds no profile (" + decoded.error + "); " +
+                      (aside.empty() ? std::string("it could not be set aside") : "kept as " + aside.string()) +
+                      "; using a fresh profile");
             return std::nullopt;
+        }
         case DecodeStatus::Damaged:
             break;
     }

@@ -7,7 +7,9 @@
 // Nothing is lost: Save() writes a temporary file and renames it over the old one, keeping the
 // previous save as "save.dat.bak". LoadPlayer() sets a damaged file aside (renamed, never deleted),
 // reports it on the log and falls back to the backup; only when neither file is good does it
-// start from a fresh profile. A file whose root is not a `PlayerData` is left untouched.
+// start from a fresh profile. A file whose root is not a `PlayerData` is not read as a profile
+// (the game uses fresh values, not the backup) but is set aside the same way, so that no save
+// writes over it.
 #pragma once
 
 #include "engine/core/Log.h"
@@ -56,7 +58,8 @@ public:
     /// and reports on the error log when the file cannot be written; the old file is then intact.
     bool Save(const PlayerData& data);
     /// The profile of the save file: see the top of this file for the damaged and missing cases.
-    /// Returns nullopt when the file's root is not a `PlayerData`; the caller uses fresh values.
+    /// Returns nullopt when the file's root is not a `PlayerData` (the file is then set aside);
+    /// the caller uses fresh values.
     std::optional<PlayerData> LoadPlayer();
 
     /// The save file's bytes for a profile.

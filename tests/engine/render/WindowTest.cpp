@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
+#include "support/ScopedEnvironment.h"
 
 namespace starlane {
 namespace {
@@ -76,6 +79,23 @@ TEST_F(WindowTest, CloseAndQuitEventsAreSeenAndOtherEventsForwarded) {
     quit.type = SDL_QUIT;
     EXPECT_TRUE(window->HandleEvent(quit));
     EXPECT_TRUE(window->CloseRequested());
+}
+
+// The system driver counts as a display only when SDL finds a screen; a driver the user names
+// is their choice.
+TEST(WindowDisplay, FoundOnlyWithAScreenOrAnExplicitDriver) {
+    const struct {
+        std::optional<std::string> driver;
+        bool found;
+    } cases[] = {{std::nullopt, false}, {"offscreen", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver.value_or("(none)"));
+        testing::ScopedEnvironment environment;
+        environment.Set("DISPLAY", std::nullopt);
+        environment.Set("WAYLAND_DISPLAY", std::nullopt);
+        environment.Set("SDL_VIDEODRIVER", c.driver);
+        EXPECT_EQ(Window::DisplayFound(), c.found);
+    }
 }
 
 }  // namespace

@@ -208,6 +208,39 @@ TEST(NrbfReader, ReplacesInvalidUtf8AsDotNetDoes) {
               "b\xEF\xBF\xBD");
 }
 
+// An array of records is bounded by what its records can cover, not by one byte per element: a
+// list emptied by .NET keeps its capacity, and the last record of the file is then a null run
+// covering more elements than there are bytes after the length.
+TEST(NrbfReader, ReadsArraysLongerThanTheBytesLeftWhenNullRunsCoverThem) {
+    struct Case {
+        const char* name;
+        int recordType;  // 16 ArraySingleObject, 17 ArraySingleString, 7 BinaryArray
+        std::int32_t length;
+        std::function<void(Bytes&)> elements;
+    };
+    const Case cases[] = {
+        {"empty list of capacity 4", 17, 4, [](Bytes& b) { b.U8(13).U8(4); }},
+        {"two short runs", 16, 510, [](Bytes& b) { b.U8(13).U8(255).U8(13).U8(255); }},
+        {"one long run", 17, 1000000, [](Bytes& b) { b.U8(14).I32(1000000); }},
+        {"a jagged array of one long run", 7, 70000, [](Bytes& b) { b.U8(14).I32(70000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes;
+        bytes.Header(1).U8(c.recordType).I32(1);
+        if (c.recordType == 7) bytes.U8(1).I32(1);  // jagged, rank 1
+        bytes.I32(c.length);
+        if (c.recordType == 7) bytes.U8(2);  // elements of type Object
+        c.elements(bytes);
+        bytes.U8(11);
+        NrbfError error;
+        std::optional<NrbfMessage> message = NrbfReader::Read(bytes.Span(), error);
+        ASSERT_TRUE(message) << error.Describe();
+        ASSERT_EQ(message->Root()->elements.size(), static_cast<std::size_t>(c.length));
+        EXPECT_TRUE(message->Root()->elements.back().IsNull());
+    }
+}
+
 // Each kind of malformed or hostile input, with the error it must give and the byte it must name.
 struct HostileCase {
     const char* name;
@@ -274,7 +307,23 @@ const HostileCase HostileCases[] = {
          at = bytes.Size();
          return bytes.I32(1000000000).U8(10);
      },
-     "array length 1000000000 is larger than"},
+     "array of 1000000000 elements is more than the 1 bytes left can cover"},
+    {"ArrayLongerThanItsNullRunsCanCover",
+     [](std::size_t& at) {
+         Bytes bytes;
+         bytes.Header().U8(17).I32(1);
+         at = bytes.Size();
+         return bytes.I32(257).U8(13).U8(255).U8(11);  // 3 bytes cover at most 256 elements
+     },
+     "array of 257 elements is more than the 3 bytes left can cover"},
+    {"ArraysTogetherOverTheElementBudget",
+     [](std::size_t& at) {
+         Bytes bytes;
+         bytes.Header().U8(16).I32(1).I32(600000).U8(14).I32(600000);
+         at = bytes.Size() + 5;
+         return bytes.U8(17).I32(2).I32(600000).U8(14).I32(600000).U8(11);
+     },
+     "array of 600000 elements is more than the 1048576 a message may hold in arrays"},
     {"PrimitiveArrayLongerThanTheRest",
      [](std::size_t& at) {
          Bytes bytes;

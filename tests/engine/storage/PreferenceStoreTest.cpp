@@ -82,5 +82,19 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(content, "\x01\x02 not json");
 }
 
+TEST_F(PreferenceStoreTest, AFolderInPlaceOfTheFileIsReportedAndSetAside) {
+    std::filesystem::create_directory(File());
+    std::ofstream(File() / "inside.txt") << "kept";
+    {
+        PreferenceStore store(log, File());
+        EXPECT_FALSE(store.HasKey("volume"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "(cannot read " + File().string() + ": it is a folder)"));
+        store.SetFloat("volume", 0.5f);
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".damaged-1/inside.txt"));
+    EXPECT_FLOAT_EQ(PreferenceStore(log, File()).GetFloat("volume"), 0.5f);
+}
+
 }  // namespace
 }  // namespace starlane

@@ -91,13 +91,14 @@ TEST_F(PlayerTest, LoadTakesEveryStoredMember) {
     EXPECT_EQ(PlayerData(player), stored) << "every member as stored";
 }
 
-TEST_F(PlayerTest, ARootThatIsNoProfileGivesFreshValuesAndLeavesTheFile) {
+TEST_F(PlayerTest, ARootThatIsNoProfileGivesFreshValuesAndIsSetAside) {
     PutSaveFile("save/not-a-profile.dat");
     const std::optional<std::vector<unsigned char>> before = AtomicFile::Read(SavePath());
+    ASSERT_TRUE(before);
     player.coins = 9;
     player.LoadPlayer();
     EXPECT_EQ(PlayerData(player), PlayerData());
-    EXPECT_EQ(AtomicFile::Read(SavePath()), before);
+    EXPECT_EQ(AtomicFile::Read(std::filesystem::path(SavePath().string() + ".damaged-1")), before);
 }
 
 // The special name from the game's data credits its diamonds through the screen controller's

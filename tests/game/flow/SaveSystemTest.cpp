@@ -236,13 +236,35 @@ TEST_F(SaveSystemFiles, FirstStartWritesAFreshFile) {
     EXPECT_EQ(*onDisk.data, PlayerData());
 }
 
-TEST_F(SaveSystemFiles, ARootThatIsNoProfileGivesNothingAndLeavesTheFile) {
+// Not read as a profile, but not lost either: it is set aside before the saves of the next races.
+TEST_F(SaveSystemFiles, ARootThatIsNoProfileGivesNothingAndOutlivesTheNextSaves) {
     std::vector<unsigned char> list = test::LoadTestFile("save/not-a-profile.dat");
     const std::string original(list.begin(), list.end());
     WriteText(SavePath(), original);
+
     EXPECT_FALSE(saves.LoadPlayer().has_value());
-    EXPECT_EQ(FileText(SavePath()), original);
-    EXPECT_FALSE(std::filesystem::exists(folder / "save.dat.damaged-1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "holds no profile (the root is an object of class System.Collections"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "kept as " + (folder / "save.dat.damaged-1").string()));
+    ASSERT_TRUE(saves.Save(PlayerData()));
+    ASSERT_TRUE(saves.Save(PlayerData()));
+    EXPECT_EQ(FileText(folder / "save.dat.damaged-1"), original);
+    EXPECT_EQ(DecodeString(FileText(SavePath())).data, PlayerData());
+}
+
+// A save file that cannot be read at all (here a folder in its place) counts as damaged: set
+// aside, and the game goes on from the backup.
+TEST_F(SaveSystemFiles, AFolderInPlaceOfTheSaveIsSetAsideAndTheBackupLoads) {
+    PlayerData saved = Profile([](PlayerData& d) { d.coins = 30; });
+    ASSERT_TRUE(saves.Save(saved));
+    ASSERT_TRUE(saves.Save(saved));
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_directory(SavePath());
+    std::optional<PlayerData> loaded = saves.LoadPlayer();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, saved);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is damaged (cannot read " + SavePath().string() + ": it is a folder)"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "save.dat.damaged-1"));
+    EXPECT_EQ(DecodeString(FileText(SavePath())).data, saved);
 }
 
 // Each save keeps the one before as backup; a damaged save is set aside and the backup loaded.
