@@ -5,6 +5,7 @@
 
 #include "app/FlyCommand.h"
 #include "app/PlayCommand.h"
+#include "app/PolicyCommand.h"
 #include "app/ProfileCommand.h"
 #include "app/RaceCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -30,6 +31,7 @@ CommandLine::CommandLine(std::ostream& outStream, std::ostream& errStream) : out
     AddTrainCommand(app, options);
     AddProfileCommand(
         app, [this] { return options.DataFolder(); }, out);
+    AddPolicyCommand(app, out);
 }
 
 std::string CommandLine::ChosenCommand() const {

@@ -36,7 +36,8 @@ void AddFlyCommand(CLI::App& app, const AppOptions& options) {
         ->check(PilotValidator());
     fly->add_option("--steer", settings->pilot, "The older spelling of --pilot (none for idle)")
         ->check(PilotValidator());
-    fly->add_option("--policy", settings->policyFile, "Model file for --pilot policy");
+    fly->add_option("--policy", settings->policyFile,
+                    "Model file for --pilot policy (a .policy, or an ONNX model ending in .onnx)");
     fly->add_option("--ships", settings->ships, "Ships flying together, one per start position from the first")
         ->check(CLI::PositiveNumber);
     fly->add_flag("--json", settings->json, "One JSON object instead of text");

@@ -58,7 +58,8 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
                      "opponents' policy on the player's observations)")
         ->check(PilotValidator());
     race->add_option("--player", settings->pilot, "The older spelling of --pilot")->check(PilotValidator());
-    race->add_option("--policy", settings->policyFile, "Model file for --pilot policy");
+    race->add_option("--policy", settings->policyFile,
+                     "Model file for --pilot policy (a .policy, or an ONNX model ending in .onnx)");
     race->add_flag("--json", settings->json, "One JSON object instead of text");
     race->callback([settings, &options] {
         std::string error;

@@ -213,6 +213,14 @@ void Policy::SampleBatch(std::span<const float> observations, int count, std::sp
     }
 }
 
+void Policy::Logits(std::span<const float> observations, std::span<float> logits, PolicyWorkspace& workspace) const {
+    assert(observations.size() == static_cast<std::size_t>(layout.inputCount) &&
+           "Logits: pass exactly the policy's input count of observations");
+    assert(logits.size() == static_cast<std::size_t>(layout.ChoiceCount()) && "Logits: pass ChoiceCount slots");
+    const float* values = Forward(observations.data(), workspace);
+    std::copy(values, values + layout.ChoiceCount(), logits.begin());
+}
+
 void Policy::Probabilities(std::span<const float> observations, std::span<float> probabilities,
                            PolicyWorkspace& workspace) const {
     assert(observations.size() == static_cast<std::size_t>(layout.inputCount) &&

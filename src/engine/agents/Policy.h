@@ -70,6 +70,9 @@ public:
     /// Sample for `count` agents at once, agent after agent from the same generator.
     void SampleBatch(std::span<const float> observations, int count, std::span<int> choices, AgentRandom& random,
                      PolicyWorkspace& workspace) const;
+    /// The output layer's values before any softmax: the logits of every branch, concatenated in
+    /// branch order (ChoiceCount floats). Decide picks the largest of each branch's logits.
+    void Logits(std::span<const float> observations, std::span<float> logits, PolicyWorkspace& workspace) const;
     /// The softmax probabilities of every branch, concatenated in branch order (ChoiceCount floats).
     void Probabilities(std::span<const float> observations, std::span<float> probabilities,
                        PolicyWorkspace& workspace) const;

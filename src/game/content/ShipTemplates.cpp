@@ -3,6 +3,7 @@
 #include "engine/agents/BehaviourParameters.h"
 #include "engine/agents/DecisionRequester.h"
 #include "engine/agents/RayPerceptionSensor.h"
+#include "engine/onnx/PolicyModelFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -43,7 +44,7 @@ GameObject& ShipTemplates::MakeOpponent(World& world, const std::filesystem::pat
     behaviour.vectorObservationSize = ObservationCount;
     behaviour.actionSpec.discreteBranches = {3, 3};
     if (!policyFile.empty()) {
-        const std::string error = behaviour.LoadPolicy(policyFile);
+        const std::string error = PolicyModelFile::Load(behaviour, policyFile);
         if (!error.empty()) world.GetLog().Error("opponents fly without a policy: " + error);
     }
     ship.AddComponent<DecisionRequester>();

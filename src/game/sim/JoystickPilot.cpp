@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/agents/PolicyFile.h"
+#include "engine/onnx/PolicyModelFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -61,7 +62,7 @@ void JoystickPilot::Release(ui::Joystick& joystick) {
 
 std::shared_ptr<const Policy> JoystickPilot::ReadPolicy(const std::filesystem::path& policyFile, std::string& error) {
     const int branches[2] = {3, 3};
-    PolicyReadResult read = PolicyFile::Read(policyFile, ShipTemplates::ObservationCount, branches);
+    PolicyReadResult read = PolicyModelFile::Read(policyFile, ShipTemplates::ObservationCount, branches);
     if (!read.policy) {
         error = read.error;
         return nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/agents/BehaviourParameters.h"
+#include "engine/onnx/PolicyModelFile.h"
 #include "engine/scene/World.h"
 #include "game/content/ShipTemplates.h"
 #include "game/content/TrackScene.h"
@@ -57,7 +58,7 @@ bool SetUpFlight(World& world, const LevelData& level, Pilot pilot, const std::f
     std::vector<Ref<GameObject>> models = ShipTemplates::MakeModels(world);
     shipTemplate.GetComponent<SpaceAgent>()->meshObject = models.front();
     if (pilot == Pilot::Policy) {
-        error = shipTemplate.GetComponent<BehaviourParameters>()->LoadPolicy(policyFile);
+        error = PolicyModelFile::Load(*shipTemplate.GetComponent<BehaviourParameters>(), policyFile);
         if (!error.empty()) return false;
     } else {
         shipTemplate.GetComponent<BehaviourParameters>()->behaviourType = BehaviourType::HeuristicOnly;
