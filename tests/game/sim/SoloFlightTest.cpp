@@ -53,5 +53,19 @@ TEST(SoloFlight, EveryShipReportsItsGates) {
     }
 }
 
+TEST(SoloFlight, PolicyPilotFliesTheFirstTrackFromAnOnnxModelInAnotherExportersStyle) {
+    std::string error;
+    std::optional<LevelData> level =
+        LevelData::Load(std::filesystem::path(STARLANE_ASSETS_DIR) / "levels/level1.json", error);
+    ASSERT_TRUE(level) << error;
+    World world(ShipFixture::Settings(1));
+    const std::filesystem::path model =
+        std::filesystem::path(STARLANE_TEST_DATA_DIR) / "onnx/opponent-exporter-style.onnx";
+    SoloFlightReport report = SoloFlight::Run(world, *level, Pilot::Policy, model, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(report.finished);
+    EXPECT_LT(report.seconds, 70.0);
+}
+
 }  // namespace
 }  // namespace starlane
