@@ -104,7 +104,9 @@ bool Broadcasts(const Tensor& tensor, std::int64_t width) {
     return count == 1 || count == width;
 }
 
-float At(const Tensor& tensor, std::size_t i) { return tensor.values.size() == 1 ? tensor.values[0] : tensor.values[i]; }
+float At(const Tensor& tensor, std::size_t i) {
+    return tensor.values.size() == 1 ? tensor.values[0] : tensor.values[i];
+}
 
 bool ParseBranches(const std::string& text, std::vector<int>& sizes) {
     sizes.clear();
@@ -158,9 +160,8 @@ public:
 private:
     std::string Label(int index) const {
         const onnx::NodeProto& node = graph.node(index);
-        const std::string op = node.domain().empty() || node.domain() == "ai.onnx"
-                                   ? node.op_type()
-                                   : node.domain() + "." + node.op_type();
+        const std::string op =
+            node.domain().empty() || node.domain() == "ai.onnx" ? node.op_type() : node.domain() + "." + node.op_type();
         if (node.name().empty()) return "node #" + std::to_string(index) + " (" + op + ")";
         return "node '" + node.name() + "' (" + op + ")";
     }
@@ -180,9 +181,9 @@ private:
     }
 
     std::string IndexNodes() {
-        static const std::set<std::string> supported = {"Sub",     "Div",   "Mul",   "Gemm",   "MatMul",  "Add",
-                                                        "Relu",    "Tanh",  "Identity", "Softmax", "Split",
-                                                        "ArgMax", "Constant"};
+        static const std::set<std::string> supported = {"Sub",   "Div",    "Mul",     "Gemm",     "MatMul",
+                                                        "Add",   "Relu",   "Tanh",    "Identity", "Softmax",
+                                                        "Split", "ArgMax", "Constant"};
         for (const onnx::TensorProto& tensor : graph.initializer()) constants[tensor.name()] = &tensor;
         for (int i = 0; i < graph.node_size(); ++i) {
             const onnx::NodeProto& node = graph.node(i);
@@ -380,8 +381,8 @@ private:
     std::string SetBias(int index, const std::string& name, const Tensor& bias, float beta) {
         DenseLayer& layer = layers.back();
         if (!Broadcasts(bias, layer.out)) {
-            return Label(index) + ": the bias '" + name + "' has the shape " + ShapeText(bias.dims) + ", it does not fit " +
-                   std::to_string(layer.out) + " outputs";
+            return Label(index) + ": the bias '" + name + "' has the shape " + ShapeText(bias.dims) +
+                   ", it does not fit " + std::to_string(layer.out) + " outputs";
         }
         for (std::size_t o = 0; o < layer.biases.size(); ++o) layer.biases[o] = beta * At(bias, o);
         return {};
@@ -468,7 +469,8 @@ private:
                 }
                 if (node.op_type() == "Softmax") {
                     const std::int64_t axis = IntAttribute(node, "axis", -1);
-                    if (axis != -1 && axis != 1) return Label(reader) + ": a softmax must run over the choices (axis -1)";
+                    if (axis != -1 && axis != 1)
+                        return Label(reader) + ": a softmax must run over the choices (axis -1)";
                 }
                 used[static_cast<std::size_t>(reader)] = true;
                 for (const std::string& output : node.output()) {

@@ -66,8 +66,9 @@ std::vector<std::byte> OnnxPolicyWriter::Serialise(const Policy& policy) {
     onnx::ModelProto model;
     model.set_ir_version(IrVersion);
     model.set_producer_name("starlane");
-    model.set_doc_string("A Starlane policy: normalised observations through dense layers to one logit per choice of "
-                         "every action branch; the most likely choice of each branch is its action.");
+    model.set_doc_string(
+        "A Starlane policy: normalised observations through dense layers to one logit per choice of "
+        "every action branch; the most likely choice of each branch is its action.");
     onnx::OperatorSetIdProto& opset = *model.add_opset_import();
     opset.set_domain("");
     opset.set_version(OpsetVersion);
@@ -120,7 +121,8 @@ std::vector<std::byte> OnnxPolicyWriter::Serialise(const Policy& policy) {
         split.add_output(branch + ".logits");
         SetInt(AddNode(graph, branch + ".softmax", "Softmax", {branch + ".logits"}, {branch + ".probabilities"}),
                "axis", 1);
-        onnx::NodeProto& argMax = AddNode(graph, branch + ".argmax", "ArgMax", {branch + ".logits"}, {branch + ".action"});
+        onnx::NodeProto& argMax =
+            AddNode(graph, branch + ".argmax", "ArgMax", {branch + ".logits"}, {branch + ".action"});
         SetInt(argMax, "axis", 1);
         SetInt(argMax, "keepdims", 0);
         SetInt(argMax, "select_last_index", 0);  // the first of equal logits, as Policy::Decide
