@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <span>
 
 #include "engine/agents/BinaryWriter.h"
+#include "onnx/checker.h"
 #include "onnx/onnx_pb.h"
 
 namespace starlane {
@@ -135,8 +137,21 @@ std::vector<std::byte> OnnxPolicyWriter::Serialise(const Policy& policy) {
     return bytes;
 }
 
+std::string OnnxPolicyWriter::Check(std::span<const std::byte> bytes) {
+    onnx::ModelProto model;
+    if (!model.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) return "the bytes are no ModelProto";
+    try {
+        onnx::checker::check_model(model);
+    } catch (const std::exception& error) {
+        return std::string("the ONNX checker refuses the model: ") + error.what();
+    }
+    return {};
+}
+
 std::string OnnxPolicyWriter::Write(const Policy& policy, const std::filesystem::path& path) {
-    const std::string error = WriteFileBytes(path, Serialise(policy));
+    const std::vector<std::byte> bytes = Serialise(policy);
+    std::string error = Check(bytes);
+    if (error.empty()) error = WriteFileBytes(path, bytes);
     if (!error.empty()) return "ONNX model '" + path.string() + "': " + error;
     return {};
 }

@@ -37,8 +37,10 @@ public:
     static std::string BranchSizesText(std::span<const int> sizes);
     /// The ONNX model's bytes (a serialised ModelProto) for this policy.
     static std::vector<std::byte> Serialise(const Policy& policy);
-    /// Writes the model to `path` through a temporary file, so that a failed write leaves any
-    /// earlier file intact. Returns an error text, empty on success.
+    /// Empty when `bytes` are a model that ONNX's own checker accepts; otherwise its reason.
+    static std::string Check(std::span<const std::byte> bytes);
+    /// Checks the model (Check), then writes it to `path` through a temporary file, so that a
+    /// failed write leaves any earlier file intact. Returns an error text, empty on success.
     static std::string Write(const Policy& policy, const std::filesystem::path& path);
 };
 

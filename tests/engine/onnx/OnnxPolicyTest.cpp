@@ -76,6 +76,10 @@ TEST(OnnxPolicy, ExportPassesTheOnnxCheckerWithBranchSizesAndOutputsPerBranch) {
     onnx::ModelProto model;
     ASSERT_TRUE(model.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
     EXPECT_NO_THROW(onnx::checker::check_model(model));
+    EXPECT_EQ(OnnxPolicyWriter::Check(bytes), "");
+    model.mutable_graph()->mutable_node(0)->set_op_type("NoSuchOperator");
+    EXPECT_NE(OnnxPolicyWriter::Check(testing::Bytes(model)).find("the ONNX checker refuses the model"),
+              std::string::npos);
     ASSERT_EQ(model.metadata_props_size(), 1);
     EXPECT_EQ(model.metadata_props(0).key(), "branch_sizes");
     EXPECT_EQ(model.metadata_props(0).value(), "2,3");
