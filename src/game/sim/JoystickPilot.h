@@ -37,8 +37,8 @@ public:
     /// Lifts the pilot's finger from the joystick if it holds it (a pilot that hands over).
     static void Release(ui::Joystick& joystick);
 
-    /// Reads the policy for Pilot::Policy from a model file; null with `error` set when it
-    /// cannot be read or does not fit the ships' observations.
+    /// Reads the policy for Pilot::Policy from a model file or an ONNX model (PolicyModelFile);
+    /// null with `error` set when it cannot be read or does not fit the ships' observations.
     static std::shared_ptr<const Policy> ReadPolicy(const std::filesystem::path& policyFile, std::string& error);
 
 private:
