@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/scene/RemapContext.h"
 #include "engine/storage/DataFolder.h"
@@ -367,7 +368,11 @@ void World::RemoveDestroyed() {
             if (parent && !parent->GetGameObject().destroyRequested) std::erase(parent->children, root->transform);
         }
         if (!dying.empty()) {
-            std::erase_if(objects, [](const std::unique_ptr<GameObject>& object) { return object->destroyRequested; });
+            // Only this pass's objects: one destroyed from an OnDestroy above is already marked but
+            // waits in the queue for the next pass (its hooks have not run yet).
+            const std::unordered_set<const GameObject*> gone(dying.begin(), dying.end());
+            std::erase_if(objects,
+                          [&gone](const std::unique_ptr<GameObject>& object) { return gone.count(object.get()); });
         }
     }
 }

@@ -134,6 +134,33 @@ TEST(WorldHooks, DestroyingAParentTakesItsChildren) {
     EXPECT_TRUE(world.AllObjects().empty());
 }
 
+// Destroys another object from its own OnDestroy (an owner taking what it made along).
+class TakesAlong : public Component {
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        if (other) GetWorld().Destroy(*other);
+    }
+};
+
+TEST(WorldHooks, AnObjectDestroyedFromOnDestroyGoesInTheSameFrameWithItsHooks) {
+    std::vector<std::string> journal;
+    World world(testing::QuietSettings());
+    GameObject& owner = world.CreateObject("owner");
+    GameObject& made = world.CreateObject("made");
+    made.AddComponent<Recorder>(&journal, "made");
+    owner.AddComponent<TakesAlong>().other = &made;
+    Ref<GameObject> madeRef(&made);
+    world.Frame(0.02);
+    journal.clear();
+    world.Destroy(owner);
+    world.Frame(0.02);
+    EXPECT_FALSE(madeRef);
+    EXPECT_EQ(journal, (std::vector<std::string>{"made.FixedUpdate", "made.Update", "made.LateUpdate", "made.OnDisable",
+                                                 "made.OnDestroy"}));
+    EXPECT_EQ(world.Find("made"), nullptr);
+}
+
 TEST(WorldHooks, DelayedDestructionWaitsForGameTime) {
     World world(testing::QuietSettings());
     Ref<GameObject> object(world.CreateObject("bomb"));
