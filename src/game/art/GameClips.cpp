@@ -1,5 +1,6 @@
 #include "game/art/GameClips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -94,6 +95,60 @@ std::vector<float> Boost(const ClipSynth& synth) {
     return samples;
 }
 
+// Eight ticks in 0.2 s, each a short click ending at silence, so the loop joins cleanly.
+std::vector<float> SlotSpin(const ClipSynth& synth) {
+    const int rate = synth.SampleRate();
+    std::vector<float> samples = synth.Silence(0.2);
+    const std::size_t tick = samples.size() / 8;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::size_t n = std::min<std::size_t>(i / tick, 7);
+        const double t = static_cast<double>(i - n * tick) / rate;
+        const double pitch = n % 2 == 0 ? 2400.0 : 1900.0;
+        samples[i] = static_cast<float>(0.25 * std::sin(TwoPi * pitch * t) * std::exp(-400.0 * t));
+    }
+    return samples;
+}
+
+std::vector<float> SlotResult(const ClipSynth& synth) {
+    std::vector<float> samples = synth.Silence(0.5);
+    synth.AddNote(samples, 0.0, 0.12, ClipSynth::NoteFrequency(3), 0.3f, false);    // C5
+    synth.AddNote(samples, 0.1, 0.12, ClipSynth::NoteFrequency(7), 0.3f, false);    // E5
+    synth.AddNote(samples, 0.2, 0.28, ClipSynth::NoteFrequency(10), 0.35f, false);  // G5
+    synth.Fade(samples);
+    return samples;
+}
+
+std::vector<float> Launch(const ClipSynth& synth) {
+    const int rate = synth.SampleRate();
+    std::vector<float> samples = synth.Silence(0.4);
+    ClipSynth::Noise noise(0x1A0Cu);
+    double phase = 0.0;
+    float band = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        phase += TwoPi * (900.0 - 1500.0 * t) / rate;  // falls through the clip
+        band += 0.4f * (noise.Next() - band);
+        samples[i] = static_cast<float>((0.2 * std::sin(phase) + 0.35 * band) * std::exp(-6.0 * t));
+    }
+    synth.Fade(samples);
+    return samples;
+}
+
+std::vector<float> Fever(const ClipSynth& synth) {
+    const int rate = synth.SampleRate();
+    std::vector<float> samples = synth.Silence(1.0);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        phase += TwoPi * (300.0 + 1200.0 * t * t) / rate;
+        const double shimmer = 1.0 + 0.3 * std::sin(TwoPi * 12.0 * t);
+        const double envelope = std::sin(3.14159265358979 * t);
+        samples[i] = static_cast<float>(0.3 * envelope * shimmer * (std::sin(phase) + 0.4 * std::sin(2.0 * phase)));
+    }
+    synth.Fade(samples);
+    return samples;
+}
+
 }  // namespace
 
 const char* GameClips::Name(GameClip clip) {
@@ -112,6 +167,14 @@ const char* GameClips::Name(GameClip clip) {
             return "click";
         case GameClip::Boost:
             return "boost";
+        case GameClip::SlotSpin:
+            return "slot-spin";
+        case GameClip::SlotResult:
+            return "slot-result";
+        case GameClip::Launch:
+            return "launch";
+        case GameClip::Fever:
+            return "fever";
     }
     return "unknown";
 }
@@ -140,6 +203,18 @@ AudioClipPtr GameClips::Make(GameClip clip, int sampleRate) {
             break;
         case GameClip::Boost:
             samples = Boost(synth);
+            break;
+        case GameClip::SlotSpin:
+            samples = SlotSpin(synth);
+            break;
+        case GameClip::SlotResult:
+            samples = SlotResult(synth);
+            break;
+        case GameClip::Launch:
+            samples = Launch(synth);
+            break;
+        case GameClip::Fever:
+            samples = Fever(synth);
             break;
     }
     return synth.Clip(Name(clip), std::move(samples));

@@ -17,13 +17,18 @@ enum class GameClip {
     Pickup,         // a diamond or gift box taken (0.25 s)
     Click,          // a button press (0.04 s)
     Boost,          // a boost gate's rising whoosh (0.8 s)
+    SlotSpin,       // the reel's clatter while it spins, loops seamlessly (0.2 s)
+    SlotResult,     // the reel stopping on its symbol: a rising chime (0.5 s)
+    Launch,         // a missile leaving: a falling hiss (0.4 s)
+    Fever,          // fever mode starting: a bright rising sweep with a shimmer (1.0 s)
 };
 
 namespace GameClips {
 
 /// Every clip, for listing and tests.
-inline constexpr GameClip All[] = {GameClip::CountdownTick, GameClip::Start, GameClip::MusicLoop, GameClip::Explosion,
-                                   GameClip::Pickup,        GameClip::Click, GameClip::Boost};
+inline constexpr GameClip All[] = {GameClip::CountdownTick, GameClip::Start,  GameClip::MusicLoop, GameClip::Explosion,
+                                   GameClip::Pickup,        GameClip::Click,  GameClip::Boost,     GameClip::SlotSpin,
+                                   GameClip::SlotResult,    GameClip::Launch, GameClip::Fever};
 
 /// The clip's name ("countdown-tick", "start", "music", ...).
 const char* Name(GameClip clip);

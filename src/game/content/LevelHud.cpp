@@ -182,7 +182,7 @@ LevelHud LevelHud::Build(World& world, const std::string& levelName) {
     ui::Joystick& joystick = BuildJoystick(world, canvas);
     ResultsPage results = BuildResultsPage(world, canvas);
     StartMenu menu = BuildStartMenu(world, canvas, levelName);
-    return {race, countdown, joystick, std::move(results), menu};
+    return {canvas, race, countdown, joystick, std::move(results), menu};
 }
 
 }  // namespace starlane

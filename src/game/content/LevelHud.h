@@ -51,6 +51,8 @@ struct LevelHud {
         ui::Button& startButton;
     };
 
+    /// The canvas every page hangs from.
+    ui::RectTransform& canvas;
     RacePage race;
     /// On the race page.
     CountdownUI& countdown;

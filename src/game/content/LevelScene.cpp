@@ -21,6 +21,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/art/GameClips.h"
 #include "game/art/ParticlePresets.h"
+#include "game/content/GadgetScene.h"
 #include "game/content/LevelHud.h"
 #include "game/content/ShipTemplates.h"
 #include "game/core/Tags.h"
@@ -274,6 +275,13 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     Player& player = world.CreateObject("Player").AddComponent<Player>();
     GameManager& game = BuildGameManager(world, player, hud);
     RaceManager& race = BuildRaceManager(world, *scene.track.area, ships, cameras, effects, hud, player);
+    std::string assetError;
+    const std::optional<GadgetAssets> assets = GadgetAssets::LoadDefault(assetError);
+    if (!assets) world.GetLog().Error("the race runs without pickups or obstacle packs: " + assetError);
+    scene.gadgets = GadgetScene::Build(world, *scene.track.area, hud.canvas, player, ships.player, ships.opponent,
+                                       assets ? &*assets : nullptr);
+    race.gadgetManager = scene.gadgets.manager;
+    game.gadgetManger = scene.gadgets.manager;
     hud.menu.startButton.OnClick().AddListener(race, [&race] { race.StartRaceFunc(); });
     game.GetGameObject().SetActive(true);
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/scene/Ref.h"
+#include "game/content/GadgetScene.h"
 #include "game/content/LevelData.h"
 #include "game/content/TrackScene.h"
 
@@ -35,6 +36,8 @@ struct LevelScene {
     Ref<GameManager> game;
     Ref<Player> player;
     Ref<CountdownUI> countdown;
+    /// The gadget controller, the pickup placer and the tap.
+    GadgetScene gadgets;
     /// The opponent template (first template group of the race controller).
     Ref<GameObject> opponentTemplate;
     Ref<GameObject> playerTemplate;

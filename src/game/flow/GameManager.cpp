@@ -4,6 +4,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Joystick.h"
 #include "game/flow/Player.h"
+#include "game/gadgets/GadgetManager.h"
+#include "game/gadgets/SpawnGadgets.h"
 #include "game/race/RaceManager.h"
 
 namespace starlane {
@@ -65,11 +67,12 @@ void GameManager::OnKillCollect() {
 }
 
 void GameManager::EnemyKillHelper() {
-    // The kill icon of the gadget controller comes with the gadgets; until then nothing flies.
+    if (gadgetManger) gadgetManger->EnemyKilled();
 }
 
 void GameManager::OnLevelWin() {
     // The level advance, the reward marks and the collect button come with the results page.
+    if (SpawnGadgets* placer = GetWorld().FindObjectOfType<SpawnGadgets>()) placer->DestroyAllGadgets();
     if (player) {
         player->racesPlayed += 1;
         player->SavePlayer();

@@ -19,6 +19,7 @@
 
 namespace starlane {
 
+class GadgetManager;
 class Player;
 namespace ui {
 class Joystick;
@@ -47,6 +48,8 @@ public:
 
     /// The profile of the scene (set in the scene).
     Ref<Player> player;
+    /// The gadget controller, owner of the kill and diamond icons (set in the scene).
+    Ref<GadgetManager> gadgetManger;
     /// The on-screen joystick; shown exactly while the page is Play.
     Ref<ui::Joystick> joystick;
     /// The root object of each page, by PageState value; unset pages are skipped.

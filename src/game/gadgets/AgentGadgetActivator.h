@@ -1,5 +1,6 @@
-// Marks a gate at which the first opponent to pass uses a gadget. The track attaches it and sets
-// its two fields; the behaviour comes with the pickup placement.
+// A gate at which the first opponent to pass uses a gadget. The track attaches it to one or two
+// early gates and sets gadgetManger and fever; the gadget is drawn by the gadget controller
+// (always fever mode when `fever` is set). The player's ship passing does not use it up.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -15,6 +16,11 @@ public:
     Ref<GadgetManager> gadgetManger;
     /// Whether the gadget given here is fever mode.
     bool fever = false;
+    /// This gate's gadget is used up.
+    bool triggered = false;
+
+    /// An opponent ("agent") entering the gate's trigger gets the gadget, once.
+    void OnTriggerEnter(Collider& other) override;
 };
 
 }  // namespace starlane

@@ -17,6 +17,8 @@
 #include "game/core/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
+#include "game/gadgets/GadgetManager.h"
+#include "game/gadgets/SpawnGadgets.h"
 #include "game/race/CSVnames.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/SpaceArea.h"
@@ -173,7 +175,7 @@ void RaceManager::InstantiateHelper(bool agent) {
             positionText->SetText(PlaceToString(static_cast<int>(slot - allPositions.begin()) + 1));
             positionText->GetGameObject().SetActive(true);
         }
-        // The gadget controller's spacePlayer is set here once the gadgets exist.
+        if (gadgetManager) gadgetManager->spacePlayer = &ship;
         if (startCamera) {
             startCamera->follow = &ship.GetTransform();
             startCamera->lookAt = &ship.GetTransform();
@@ -246,7 +248,7 @@ void RaceManager::StartRaceFunc() {
     World& world = GetWorld();
     world.GetSystem<Analytics>().ProgressionEvent(ProgressionStatus::Start, std::to_string(RacesPlayed(player)));
     SetAgentStartPosition();
-    // The pickup placer fills the track for the profile's sublevel here once it exists.
+    if (SpawnGadgets* placer = world.FindObjectOfType<SpawnGadgets>()) placer->Spawn(player ? player->sublevel : 0);
     if (attributes) {
         attributes->agentName = ProfileName(player);
         if (attributes->playerName) {
@@ -274,7 +276,10 @@ void RaceManager::InitProgress() {
 }
 
 Routine RaceManager::StartRace() {
-    // The gadget controller gets the track and the opponent list here once it exists.
+    if (gadgetManager) {
+        gadgetManager->spaceArea = SpaceArea ? &SpaceArea->GetGameObject() : nullptr;
+        gadgetManager->agentList = onlyNpcAgentsList;
+    }
     if (countdownUI) {
         RoutineHandle countdown = StartRoutine(countdownUI->StartCountdown());
         co_await countdown;
@@ -385,7 +390,10 @@ void RaceManager::FinishAnimation(SpaceAgent& agent) {
     if (finished) return;
     finished = true;
     World& world = GetWorld();
-    // The gadget controller ends a running gadget effect and fever mode here once it exists.
+    if (gadgetManager) {
+        StartRoutine(gadgetManager->EffectFinished(false));
+        gadgetManager->FeverFinished(false, 0, nullptr);
+    }
     if (firstPositionImage) firstPositionImage->GetGameObject().SetActive(false);
     if (playerPositionImage) playerPositionImage->SetActive(false);
     if (playerPositionName) playerPositionName->GetGameObject().SetActive(false);

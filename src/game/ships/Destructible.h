@@ -7,6 +7,8 @@
 
 namespace starlane {
 
+class SpaceAgent;
+
 class Destructible : public Component {
 public:
     /// Template of the broken object that replaces this one.
@@ -16,7 +18,8 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
     /// Puts the broken version in this obstacle's place (same parent, position and rotation)
     /// and removes the obstacle at the end of the frame. Breaking twice in a frame breaks once.
-    void Destroy();
+    /// `smasher`, the ship whose contact, boost, fever or missile broke it, counts it (may be null).
+    void Destroy(SpaceAgent* smasher = nullptr);
 
 private:
     bool broken = false;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Tags.h"
 #include "game/flow/Player.h"
+#include "game/gadgets/PresentBox.h"
 #include "game/race/RaceManager.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/Destructible.h"
@@ -203,6 +204,8 @@ void SpaceAgent::OnTriggerEnter(Collider& other) {
     } else if (object.CompareTag(Tags::Boost)) {
         StartRoutine(Booster(0.5f));
         GotCheckpoint();
+    } else if (object.CompareTag(Tags::Present)) {
+        if (PresentBox* box = object.GetComponent<PresentBox>()) box->AgentTrigger();
     }
 }
 
@@ -225,7 +228,7 @@ Routine SpaceAgent::Booster(float seconds) {
         PhysicsWorld& physics = GetWorld().GetSystem<PhysicsWorld>();
         const Vec3 centre = GetTransform().Position();
         for (Collider* collider : physics.OverlapSphere(centre, BoostRadius)) {
-            if (Destructible* obstacle = collider->GetComponent<Destructible>()) obstacle->Destroy();
+            if (Destructible* obstacle = collider->GetComponent<Destructible>()) obstacle->Destroy(this);
         }
         for (Collider* collider : physics.OverlapSphere(centre, BoostRadius)) {
             Rigidbody* body = collider->AttachedRigidbody();

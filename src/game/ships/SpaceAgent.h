@@ -19,6 +19,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/agents/Agent.h"
 #include "engine/core/Math.h"
@@ -117,6 +118,14 @@ public:
     std::function<void(SpaceAgent&, std::span<float>)> heuristicSteering;
     /// Times the reset hook ran (penalties, timeouts and laps in training; 0 in play).
     int resetCount = 0;
+    /// The gadgets of this ship in the race, by result code (0 fever mode, 1 diamonds, 2 missile,
+    /// 3 mini missiles): drawn (by the slot machine, or given at a gadget checkpoint) and fired.
+    std::vector<int> gadgetsDrawn;
+    std::vector<int> gadgetsFired;
+    /// Opponents this ship took down, and breakable obstacles it smashed (by contact, boost,
+    /// fever mode or its missiles).
+    int kills = 0;
+    int smashed = 0;
 
     // Agent hooks.
     void InitialiseAgent() override;

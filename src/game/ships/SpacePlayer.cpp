@@ -11,6 +11,7 @@
 #include "game/core/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
+#include "game/gadgets/PresentBox.h"
 #include "game/race/RaceManager.h"
 
 namespace starlane {
@@ -73,7 +74,7 @@ void SpacePlayer::OnTriggerEnter(Collider& other) {
         StartRoutine(Booster(1.5f));
         Play(shortBoostParticle);
     } else if (object.CompareTag(Tags::Present)) {
-        // The gift box's slot machine starts here once the pickups exist.
+        if (PresentBox* box = object.GetComponent<PresentBox>()) box->PlayerTrigger();
         haptics.Light();
     }
 }

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Every, GameClipsTest,
                          ::testing::Values(ClipCase{GameClip::CountdownTick, 0.15}, ClipCase{GameClip::Start, 0.6},
                                            ClipCase{GameClip::MusicLoop, 8.0}, ClipCase{GameClip::Explosion, 1.2},
                                            ClipCase{GameClip::Pickup, 0.25}, ClipCase{GameClip::Click, 0.04},
-                                           ClipCase{GameClip::Boost, 0.8}),
+                                           ClipCase{GameClip::Boost, 0.8}, ClipCase{GameClip::SlotSpin, 0.2},
+                                           ClipCase{GameClip::SlotResult, 0.5}, ClipCase{GameClip::Launch, 0.4},
+                                           ClipCase{GameClip::Fever, 1.0}),
                          [](const ::testing::TestParamInfo<ClipCase>& p) {
                              std::string name = GameClips::Name(p.param.clip);
                              std::erase(name, '-');
