@@ -36,11 +36,16 @@ nlohmann::json ToJson(const RaceReport& report) {
              {"checkpoints", s.checkpoints},
              {"wallContacts", s.wallContacts},
              {"resets", s.resets},
-             {"distance", s.distance}});
+             {"distance", s.distance},
+             {"diamonds", s.diamonds},
+             {"gadgets", {{"drawn", s.gadgetsDrawn}, {"fired", s.gadgetsFired}}},
+             {"kills", s.kills},
+             {"smashed", s.smashed}});
     }
     out["standings"] = standings;
     out["rankedBy"] = report.fromResults ? "results" : "live standings";
     out["lastPosition"] = report.lastPosition;
+    out["pickups"] = {{"placed", report.pickupsPlaced}, {"taken", report.pickupsTaken}};
     return out;
 }
 }  // namespace
@@ -79,10 +84,14 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
                     static_cast<unsigned long long>(report.seed));
         for (const RaceReport::Standing& s : report.standings) {
             std::string time = s.finishSeconds ? std::to_string(*s.finishSeconds).substr(0, 6) + " s" : "not finished";
-            std::printf("  %-5s %-16s %-14s gates %3d  wall contacts %3d  resets %d%s\n",
+            std::printf("  %-5s %-16s %-14s gates %3d  wall contacts %3d  resets %d  gadgets %zu/%zu  kills %d  "
+                        "smashed %d%s%s\n",
                         s.place > 0 ? (std::to_string(s.place) + ".").c_str() : "", s.name.c_str(), time.c_str(),
-                        s.checkpoints, s.wallContacts, s.resets, s.player ? "  (you)" : "");
+                        s.checkpoints, s.wallContacts, s.resets, s.gadgetsFired.size(), s.gadgetsDrawn.size(), s.kills,
+                        s.smashed, s.player ? ("  diamonds " + std::to_string(s.diamonds)).c_str() : "",
+                        s.player ? "  (you)" : "");
         }
+        std::printf("  pickups: %d placed, %d taken\n", report.pickupsPlaced, report.pickupsTaken);
         if (!report.fromResults) std::printf("  (the player did not finish: places are the live standings)\n");
         std::printf("%.1f game seconds in %.2f s (%.0f game seconds per wall second)\n", report.gameSeconds,
                     report.wallSeconds, report.wallSeconds > 0.0 ? report.gameSeconds / report.wallSeconds : 0.0);

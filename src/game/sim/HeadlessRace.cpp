@@ -6,16 +6,21 @@
 
 #include "engine/agents/BehaviourParameters.h"
 #include "engine/agents/RayPerceptionSensor.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/content/LevelScene.h"
 #include "game/core/SceneIndex.h"
 #include "game/flow/GameManager.h"
+#include "game/gadgets/GadgetManager.h"
+#include "game/gadgets/SpawnGadgets.h"
 #include "game/race/RaceManager.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/FollowSteering.h"
 #include "game/ships/SpacePlayer.h"
+#include "game/sim/GadgetTapper.h"
 #include "game/sim/JoystickPilot.h"
 #include "game/sim/WallContactCounter.h"
 
@@ -81,6 +86,7 @@ bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, Race
 // the time limit has passed; notes each ship's finish.
 void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& report) {
     RaceManager& race = *run.race;
+    GadgetTapper tapper;
     const auto begin = std::chrono::steady_clock::now();
     const int maxFrames = static_cast<int>(HeadlessRace::TimeLimitSeconds / Time::DefaultFrameSeconds) + 10;
     world.RunUntil(
@@ -94,9 +100,16 @@ void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& r
                 if (!run.finishedAt[i] && ship && ship->GetTransform().Position().z >= run.finishZ) {
                     run.finishedAt[i] = now - std::max(run.released, run.started);
                 }
-                allDone = allDone && run.finishedAt[i].has_value();
+                // A ship taken down is out of the race: switched off after its crash, or left frozen
+                // with its box off when the missile that ran its crash is gone first.
+                const BoxCollider* box = ship ? ship->GetComponent<BoxCollider>() : nullptr;
+                const bool out = run.released >= 0.0 && (!ship || !ship->GetGameObject().ActiveInHierarchy() ||
+                                                         (ship->frozen && box && !box->Enabled()));
+                allDone = allDone && (run.finishedAt[i].has_value() || out);
             }
             if (run.released >= 0.0 && !race.finished && race.joystick) pilot.Steer(*run.player, *race.joystick);
+            if (run.released >= 0.0 && !race.finished && pilot.Kind() != Pilot::Idle && run.scene->gadgets.manager)
+                tapper.Tap(world, run.scene->gadgets.manager->gadgetActivateBtn.Get());
             return (allDone && race.finished) || now - run.started >= HeadlessRace::TimeLimitSeconds;
         },
         maxFrames);
@@ -104,6 +117,16 @@ void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& r
     report.gameSeconds = world.GetTime().Seconds() - run.started;
     report.finished = race.finished;
     report.lastPosition = world.Prefs().GetInt(RaceManager::LastPositionKey, -1);
+    if (const SpawnGadgets* placer = run.scene->gadgets.placer.Get()) {
+        report.pickupsPlaced = placer->PlacedCount();
+        report.pickupsTaken = placer->TakenCount();
+    }
+}
+
+std::vector<std::string> GadgetNames(const std::vector<int>& codes) {
+    std::vector<std::string> names;
+    for (int code : codes) names.emplace_back(GadgetManager::ResultName(code));
+    return names;
 }
 
 // The field in the game's own order: the results rows when the player has finished (a row
@@ -156,6 +179,13 @@ std::vector<RaceReport::Standing> Standings(const RaceRun& run, bool& fromResult
         standing.wallContacts = run.walls[i] ? run.walls[i]->contacts : 0;
         standing.resets = ship ? ship->resetCount : 0;
         standing.distance = ship ? ship->GetTransform().Position().z - run.startZ[i] : 0.0f;
+        if (ship) {
+            standing.gadgetsDrawn = GadgetNames(ship->gadgetsDrawn);
+            standing.gadgetsFired = GadgetNames(ship->gadgetsFired);
+            standing.kills = ship->kills;
+            standing.smashed = ship->smashed;
+            if (standing.player && run.scene->game) standing.diamonds = run.scene->game->currentLevelDiamonds;
+        }
         standings.push_back(standing);
     }
     return standings;

@@ -36,6 +36,14 @@ struct RaceReport {
         int resets = 0;
         /// Distance flown along +z from the ship's start position (units).
         float distance = 0.0f;
+        /// Diamonds picked up in the race (the player's ship only picks them up).
+        int diamonds = 0;
+        /// The gadgets it drew and fired, by name ("fever", "missile", "mini-missiles", "diamonds").
+        std::vector<std::string> gadgetsDrawn;
+        std::vector<std::string> gadgetsFired;
+        /// Opponents it took down, and breakable obstacles it smashed.
+        int kills = 0;
+        int smashed = 0;
     };
     std::uint64_t seed = 0;
     /// Game seconds from the start of the race (countdown included) to the end of the run.
@@ -52,6 +60,9 @@ struct RaceReport {
     bool fromResults = false;
     /// The "lastPosition" preference after the race (-1: none).
     int lastPosition = -1;
+    /// Pickups strewn along the track at the start, and how many of them were taken.
+    int pickupsPlaced = 0;
+    int pickupsTaken = 0;
 };
 
 struct HeadlessRace {
