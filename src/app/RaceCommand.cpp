@@ -84,12 +84,12 @@ void AddRaceCommand(CLI::App& app, const AppOptions& options) {
                     static_cast<unsigned long long>(report.seed));
         for (const RaceReport::Standing& s : report.standings) {
             std::string time = s.finishSeconds ? std::to_string(*s.finishSeconds).substr(0, 6) + " s" : "not finished";
-            std::printf("  %-5s %-16s %-14s gates %3d  wall contacts %3d  resets %d  gadgets %zu/%zu  kills %d  "
-                        "smashed %d%s%s\n",
-                        s.place > 0 ? (std::to_string(s.place) + ".").c_str() : "", s.name.c_str(), time.c_str(),
-                        s.checkpoints, s.wallContacts, s.resets, s.gadgetsFired.size(), s.gadgetsDrawn.size(), s.kills,
-                        s.smashed, s.player ? ("  diamonds " + std::to_string(s.diamonds)).c_str() : "",
-                        s.player ? "  (you)" : "");
+            std::printf(
+                "  %-5s %-16s %-14s gates %3d  wall contacts %3d  resets %d  gadgets %zu/%zu  kills %d  "
+                "smashed %d%s%s\n",
+                s.place > 0 ? (std::to_string(s.place) + ".").c_str() : "", s.name.c_str(), time.c_str(), s.checkpoints,
+                s.wallContacts, s.resets, s.gadgetsFired.size(), s.gadgetsDrawn.size(), s.kills, s.smashed,
+                s.player ? ("  diamonds " + std::to_string(s.diamonds)).c_str() : "", s.player ? "  (you)" : "");
         }
         std::printf("  pickups: %d placed, %d taken\n", report.pickupsPlaced, report.pickupsTaken);
         if (!report.fromResults) std::printf("  (the player did not finish: places are the live standings)\n");

@@ -1,6 +1,5 @@
 #include "game/content/GadgetAssets.h"
 
-
 #include "game/core/JsonFields.h"
 
 namespace starlane {
@@ -85,8 +84,10 @@ void ReadPickups(GadgetAssets& assets, const json& document) {
     OnlyFields(document, {"minPerPrefab", "maxPerPrefab", "minScale", "maxScale", "groundY", "offsetX", "pickups"},
                "document");
     const int most = 10000;
-    if (document.contains("minPerPrefab")) assets.minPerPrefab = Integer(document["minPerPrefab"], 0, most, "minPerPrefab");
-    if (document.contains("maxPerPrefab")) assets.maxPerPrefab = Integer(document["maxPerPrefab"], 0, most, "maxPerPrefab");
+    if (document.contains("minPerPrefab"))
+        assets.minPerPrefab = Integer(document["minPerPrefab"], 0, most, "minPerPrefab");
+    if (document.contains("maxPerPrefab"))
+        assets.maxPerPrefab = Integer(document["maxPerPrefab"], 0, most, "maxPerPrefab");
     if (assets.maxPerPrefab < assets.minPerPrefab) throw Error{"maxPerPrefab: must not be below minPerPrefab"};
     if (document.contains("minScale")) assets.minScale = Positive(document["minScale"], "minScale");
     if (document.contains("maxScale")) assets.maxScale = Positive(document["maxScale"], "maxScale");

@@ -150,9 +150,9 @@ GameObject& MakePickup(World& world, const GadgetAssets::Pickup& pickup) {
     trigger.SetTrigger(true);
     if (pickup.kind == "present") {
         object.SetTag(Tags::Present);
-        object.AddComponent<MeshRenderer>(
-            ShareMesh(PickupMeshes::GiftBox(1.0f, glm::vec4(0.9f, 0.2f, 0.35f, 1.0f), glm::vec4(1.0f, 0.85f, 0.3f, 1.0f))),
-            Material::LitColour(glm::vec4(1.0f)));
+        object.AddComponent<MeshRenderer>(ShareMesh(PickupMeshes::GiftBox(1.0f, glm::vec4(0.9f, 0.2f, 0.35f, 1.0f),
+                                                                          glm::vec4(1.0f, 0.85f, 0.3f, 1.0f))),
+                                          Material::LitColour(glm::vec4(1.0f)));
         PresentBox& box = object.AddComponent<PresentBox>();
         box.glowParticle = &Effect(world, "Glow", object.GetTransform(), ParticlePresets::Pickup());
         box.glowParticle->playOnAwake = true;
@@ -250,8 +250,8 @@ const ReelSymbol Symbols[4] = {
 // One symbol tile of the reel, centred `y` reel units up the strip.
 void AddSymbol(World& world, RectTransform& strip, const ReelSymbol& symbol, float y) {
     const float tile = ReelUnit * 0.92f;
-    ui::Image& back = Picture(world, std::string("Symbol-") + symbol.word, strip, {0.0f, y}, {tile, tile}, "card",
-                              symbol.colour);
+    ui::Image& back =
+        Picture(world, std::string("Symbol-") + symbol.word, strip, {0.0f, y}, {tile, tile}, "card", symbol.colour);
     RectTransform& rect = *back.GetComponent<RectTransform>();
     Words(world, "Glyph", rect, {0.0f, ReelUnit * 0.08f}, {tile, tile * 0.7f}, symbol.glyph, ReelUnit * 0.42f,
           Color::White());
@@ -263,8 +263,8 @@ void AddSymbol(World& world, RectTransform& strip, const ReelSymbol& symbol, flo
 // position with that symbol in the window; while it spins it runs through the symbols that sit
 // one reel unit apart around its start.
 void BuildButton(World& world, RectTransform& canvas, GadgetManager& manager, GadgetDetectTouch& touch) {
-    RectTransform& buttonRect =
-        Element(world, "GadgetButton", canvas, {1.0f, 0.0f}, {-190.0f, 330.0f}, {SymbolPixels + 60.0f, SymbolPixels + 60.0f});
+    RectTransform& buttonRect = Element(world, "GadgetButton", canvas, {1.0f, 0.0f}, {-190.0f, 330.0f},
+                                        {SymbolPixels + 60.0f, SymbolPixels + 60.0f});
     ui::Image& face = buttonRect.GetGameObject().AddComponent<ui::Image>("button");
     face.SetColor(ButtonColour);
     ui::Button& button = buttonRect.GetGameObject().AddComponent<ui::Button>();
@@ -395,7 +395,8 @@ GadgetScene GadgetScene::Build(World& world, SpaceArea& area, ui::RectTransform&
         placer.maxPerPrefab = assets->maxPerPrefab;
         placer.minScale = assets->minScale;
         placer.maxScale = assets->maxScale;
-        for (const GadgetAssets::Pickup& pickup : assets->pickups) placer.prefabs.emplace_back(&MakePickup(world, pickup));
+        for (const GadgetAssets::Pickup& pickup : assets->pickups)
+            placer.prefabs.emplace_back(&MakePickup(world, pickup));
         std::uint32_t seed = 101;
         if (area.racePath) {
             for (const GadgetAssets::Pack& pack : assets->packs)

@@ -11,6 +11,7 @@
 namespace starlane {
 namespace {
 
+// Every ship finishes but those the player takes down with its gadgets.
 TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
     World world(testing::ShipFixture::Settings(5));
     std::string error;
@@ -20,19 +21,28 @@ TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
     ASSERT_EQ(report.standings.size(), 6u);
     std::set<std::string> names;
     int players = 0;
+    int playerKills = 0;
+    int takenDown = 0;
+    for (const RaceReport::Standing& s : report.standings) playerKills += s.player ? s.kills : 0;
     for (std::size_t i = 0; i < report.standings.size(); ++i) {
         const RaceReport::Standing& s = report.standings[i];
         EXPECT_EQ(s.place, static_cast<int>(i) + 1);
+        names.insert(s.name);
+        players += s.player ? 1 : 0;
+        if (!s.finishSeconds && !s.player) {
+            ++takenDown;
+            continue;
+        }
         ASSERT_TRUE(s.finishSeconds.has_value()) << s.name;
-        EXPECT_EQ(s.checkpoints, 11) << s.name << ": every gate counted";
+        // A ram (a kill in fever mode) can knock the rammer past a gate.
+        if (s.kills == 0) EXPECT_EQ(s.checkpoints, 11) << s.name << ": every gate counted";
         EXPECT_EQ(s.wallContacts, 0) << s.name << ": no walls on this track";
         EXPECT_GT(s.distance, 2000.0f) << s.name;
         if (s.player) {
             EXPECT_EQ(s.place, report.lastPosition + 1) << "the player's place is its results row";
         }
-        names.insert(s.name);
-        players += s.player ? 1 : 0;
     }
+    EXPECT_LE(takenDown, playerKills) << "only ships the player took down stay out";
     EXPECT_EQ(names.size(), 6u);
     EXPECT_EQ(players, 1);
     EXPECT_GE(report.lastPosition, 0) << "the finish stores the player's row";
@@ -68,6 +78,47 @@ TEST(HeadlessRace, ReportsWallContactsPerShipAndLiveStandingsWithoutAFinish) {
             EXPECT_FALSE(s.finishSeconds.has_value());
             EXPECT_EQ(s.place, 6) << "stuck behind the block, last in the live standings";
         }
+    }
+}
+
+// The pilot uses the gadgets of the gift boxes it takes, the opponents get theirs at the gadget
+// checkpoints, the pickups are counted; and the same seed gives the same race.
+TEST(HeadlessRace, GadgetsInUseAndTheRaceRepeatsBySeed) {
+    auto race = [](std::uint64_t seed) {
+        World world(testing::ShipFixture::Settings(seed));
+        std::string error;
+        RaceReport report = HeadlessRace::Run(world, testing::StraightLevel(30), Pilot::Follow, "", error);
+        EXPECT_EQ(error, "");
+        return report;
+    };
+    const RaceReport first = race(3);
+    EXPECT_GT(first.pickupsPlaced, 0);
+    EXPECT_GT(first.pickupsTaken, 0);
+    int playerFired = 0;
+    int opponentsDrawn = 0;
+    for (const RaceReport::Standing& s : first.standings) {
+        if (s.player) {
+            playerFired = static_cast<int>(s.gadgetsFired.size());
+            EXPECT_LE(s.gadgetsFired.size(), s.gadgetsDrawn.size());
+        } else {
+            opponentsDrawn += static_cast<int>(s.gadgetsDrawn.size());
+            EXPECT_EQ(s.diamonds, 0);
+        }
+    }
+    EXPECT_GT(playerFired, 0) << "the pilot taps when a gadget is ready";
+    EXPECT_GT(opponentsDrawn, 0);
+    const RaceReport again = race(3);
+    ASSERT_EQ(again.standings.size(), first.standings.size());
+    EXPECT_EQ(again.pickupsPlaced, first.pickupsPlaced);
+    EXPECT_EQ(again.pickupsTaken, first.pickupsTaken);
+    EXPECT_EQ(again.frames, first.frames);
+    for (std::size_t i = 0; i < first.standings.size(); ++i) {
+        EXPECT_EQ(again.standings[i].name, first.standings[i].name);
+        EXPECT_EQ(again.standings[i].finishSeconds, first.standings[i].finishSeconds);
+        EXPECT_EQ(again.standings[i].gadgetsFired, first.standings[i].gadgetsFired);
+        EXPECT_EQ(again.standings[i].kills, first.standings[i].kills);
+        EXPECT_EQ(again.standings[i].smashed, first.standings[i].smashed);
+        EXPECT_EQ(again.standings[i].diamonds, first.standings[i].diamonds);
     }
 }
 
