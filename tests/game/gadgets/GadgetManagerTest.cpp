@@ -17,8 +17,8 @@ TEST(GadgetManager, DrawAndResultTable) {
     struct Case {
         int a, buildIndex, result;
     };
-    for (const Case& c : {Case{0, 2, 0}, Case{35, 2, 0}, Case{36, 2, 2}, Case{79, 2, 2}, Case{80, 2, 3},
-                          Case{99, 2, 3}, Case{50, 1, 2}, Case{50, 0, 0}, Case{99, 0, 0}}) {
+    for (const Case& c : {Case{0, 2, 0}, Case{35, 2, 0}, Case{36, 2, 2}, Case{79, 2, 2}, Case{80, 2, 3}, Case{99, 2, 3},
+                          Case{50, 1, 2}, Case{50, 0, 0}, Case{99, 0, 0}}) {
         EXPECT_EQ(GadgetManager::ResultOfDraw(c.a, c.buildIndex), c.result) << c.a << " in scene " << c.buildIndex;
     }
     EXPECT_EQ(GadgetManager::ReelPosition(0), Vec3(0, 0, 0));
@@ -201,10 +201,10 @@ TEST(GadgetDetectTouch, TapsPressTheInteractableButton) {
         double heldSeconds;
         bool pressed, haptic;
     };
-    for (const Case& c : {Case{"quick tap", true, false, 0.2, true, true},
-                          Case{"long still touch", true, false, 1.7, false, false},
-                          Case{"tap on a hidden gadget", false, false, 0.2, false, true},
-                          Case{"drag", true, true, 0.3, false, false}}) {
+    for (const Case& c :
+         {Case{"quick tap", true, false, 0.2, true, true}, Case{"long still touch", true, false, 1.7, false, false},
+          Case{"tap on a hidden gadget", false, false, 0.2, false, true},
+          Case{"drag", true, true, 0.3, false, false}}) {
         GadgetFixture fixture;
         ui::Button& button = fixture.Button();
         button.GetGameObject().SetActive(true);

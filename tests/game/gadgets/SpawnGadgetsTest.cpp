@@ -110,7 +110,8 @@ TEST(ObstacleSpawner, CopiesOntoItsPointsInTurn) {
         int number, points, startNumber;
         std::vector<std::string> names;
     };
-    for (const Case& c : {Case{0, 3, 1, {"Rock1", "Rock2", "Rock3"}}, Case{5, 2, 7, {"Rock7", "Rock8", "Rock9", "Rock10", "Rock11"}}}) {
+    for (const Case& c :
+         {Case{0, 3, 1, {"Rock1", "Rock2", "Rock3"}}, Case{5, 2, 7, {"Rock7", "Rock8", "Rock9", "Rock10", "Rock11"}}}) {
         GadgetFixture fixture;
         World& world = fixture.world;
         GameObject& original = world.CreateTemplate("Original");
