@@ -1,8 +1,11 @@
 #include "app/PlayCommand.h"
 
+#include "app/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/storage/AtomicFile.h"
 #include "game/flow/SaveSystem.h"
@@ -76,6 +79,32 @@ TEST_F(PlayScriptTest, FailuresNameTheFileLineAndStep) {
     EXPECT_EQ(malformed.ExitCode(), 1);
     EXPECT_EQ(malformed.message, file + ":3: step 2: tap: expected a non-empty text, got 7");
     EXPECT_EQ(malformed.frames, 0);
+}
+
+// Through the command line: the exit status says passed (0), a failed check (3) or a script that
+// cannot run (1), and a failure is one line naming the file, the line and the step.
+TEST_F(PlayScriptTest, TheCommandExitsWithTheOutcomesStatus) {
+    const std::string file = (folder / "script.json").string();
+    const struct {
+        const char* text;
+        int status;
+        std::string error;
+    } cases[] = {
+        {R"([{"wait": 0.1}, {"expect": {"page": "StartMenu"}}])", 0, ""},
+        {"[{\"wait\": 0.1},\n {\"expect\": {\"page\": \"Shop\"}}]", 3,
+         "starlane play: " + file + ":2: step 2 (expect): page is StartMenu, expected Shop\n"},
+        {R"([{"wait": "soon"}])", 1,
+         "starlane play: " + file + ":1: step 1: wait: expected a number of game seconds, got \"soon\"\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "script.json") << c.text;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = CommandLine(out, err).Run(
+            {"--data-dir", (folder / "data").string(), "play", "--headless", "--script", file});
+        EXPECT_EQ(status, c.status) << c.text << "\n" << err.str();
+        EXPECT_EQ(err.str(), c.error) << c.text;
+    }
 }
 
 TEST(PlayListUi, ListsTheTappableElementsOfEachPageWithTheirLabels) {
