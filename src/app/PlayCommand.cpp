@@ -156,9 +156,16 @@ ScriptOutcome Error(std::string message) {
 
 void PrintPages(const std::vector<UiPage>& pages, std::string& out) {
     for (const UiPage& page : pages) {
-        out += "  " + page.name + (page.name == "elsewhere" ? " (shown by the game when needed):\n" : ":\n");
+        const bool elsewhere = page.name == UiElements::Elsewhere;
+        if (elsewhere) {
+            out += "  elsewhere (shown by the game when needed):\n";
+        } else if (page.name == UiElements::EveryPage) {
+            out += "  on every page:\n";
+        } else {
+            out += "  " + page.name + ":\n";
+        }
         for (const UiElement& element : page.elements) {
-            const std::string& name = page.name == "elsewhere" ? element.path : element.object->Name();
+            const std::string& name = elsewhere ? element.path : element.object->Name();
             char line[512];
             std::snprintf(line, sizeof line, "    %-34s %s\n", name.c_str(),
                           element.label.empty() ? "" : ("\"" + element.label + "\"").c_str());
@@ -208,7 +215,8 @@ std::string ListUi() {
             UiPage shown{"shown", {}};
             for (UiElement& element : UiElements::Tappable(world))
                 if (element.object->ActiveInHierarchy()) shown.elements.push_back(std::move(element));
-            pages.push_back(std::move(shown));
+            if (shown.elements.empty()) out += "  nothing to tap\n";
+            if (!shown.elements.empty()) pages.push_back(std::move(shown));
         }
         PrintPages(pages, out);
     }

@@ -1,5 +1,6 @@
 #include "game/sim/UiElements.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -146,10 +147,26 @@ std::vector<UiPage> UiElements::ByPage(World& world) {
             seen.insert(element.object);
             page.elements.push_back(std::move(element));
         }
-        if (!page.elements.empty()) pages.push_back(std::move(page));
+        pages.push_back(std::move(page));
     }
     game->SetPageState(shown);
-    UiPage elsewhere{"elsewhere", {}};
+    // What every page shows (a pop-up over all of them) is listed once, first.
+    UiPage everywhere{EveryPage, pages.front().elements};
+    for (const UiPage& page : pages) {
+        std::erase_if(everywhere.elements, [&](const UiElement& element) {
+            return std::none_of(page.elements.begin(), page.elements.end(),
+                                [&](const UiElement& other) { return other.object == element.object; });
+        });
+    }
+    for (UiPage& page : pages) {
+        std::erase_if(page.elements, [&](const UiElement& element) {
+            return std::any_of(everywhere.elements.begin(), everywhere.elements.end(),
+                               [&](const UiElement& common) { return common.object == element.object; });
+        });
+    }
+    std::erase_if(pages, [](const UiPage& page) { return page.elements.empty(); });
+    if (!everywhere.elements.empty()) pages.insert(pages.begin(), std::move(everywhere));
+    UiPage elsewhere{Elsewhere, {}};
     for (UiElement& element : Tappable(world))
         if (!seen.count(element.object)) elsewhere.elements.push_back(std::move(element));
     if (!elsewhere.elements.empty()) pages.push_back(std::move(elsewhere));

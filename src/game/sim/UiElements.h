@@ -54,11 +54,16 @@ public:
     /// Object names from the root down, joined by "/".
     static std::string Path(const GameObject& object);
 
+    /// The names of ByPage's two groups that are not pages.
+    static constexpr const char* EveryPage = "every page";
+    static constexpr const char* Elsewhere = "elsewhere";
     /// The tappable elements of each page of the screen controller, each page shown in turn
-    /// with SetPageState (pages with nothing to tap are left out), and last, as the page
-    /// "elsewhere", the tappable elements that no page shows (pop-ups and panels the game shows
-    /// when needed). Leaves the world on the page it showed before; meant for a world that is
-    /// thrown away afterwards. Empty when the scene has no screen controller.
+    /// with SetPageState (pages with nothing to tap are left out). First, as the group
+    /// EveryPage, those that every page shows (a pop-up over all of them, taken out of the
+    /// pages); last, as the group Elsewhere, the tappable elements that no page shows (pop-ups
+    /// and panels the game shows when needed). Leaves the world on the page it showed before;
+    /// meant for a world that is thrown away afterwards. Empty when the scene has no screen
+    /// controller.
     static std::vector<UiPage> ByPage(World& world);
 };
 
