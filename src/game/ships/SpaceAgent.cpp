@@ -60,7 +60,9 @@ void SpaceAgent::InitialiseAgent() {
 
     area = GetComponentInParent<SpaceArea>();
     rigidbody = GetComponent<Rigidbody>();
-    trail = GetComponentInChildren<TrailEffect>();
+    // This runs while the ship is being enabled, before its children count as active: a search
+    // of active children only would never find the trail.
+    trail = GetComponentInChildren<TrailEffect>(true);
     if (rigidbody) rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation);
     if (trail) {
         trail->Clear();
@@ -302,6 +304,8 @@ void SpaceAgent::ThawAgent() {
         rigidbody->SetConstraints(RigidbodyConstraints::None);
         rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation);
     }
+    // Initialisation, freezes and resets stop the trail; a flying ship leaves one again.
+    if (trail) trail->SetEmitting(true);
 }
 
 void SpaceAgent::ResetShip() {

@@ -162,7 +162,7 @@ public:
     Routine ExplosionReset();
     /// Stops the ship where it is: actions ignored, body locked and asleep, trail off.
     void FreezeAgent();
-    /// Releases a frozen ship: body awake with only its rotation locked.
+    /// Releases a frozen ship: body awake with only its rotation locked, trail on.
     void ThawAgent();
     /// The reset hook: level, still, trail off, placed again by the track; counts in resetCount.
     void ResetShip();

@@ -5,6 +5,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/TrailEffect.h"
+#include "engine/ui/Text.h"
 #include "game/core/Tags.h"
 #include "game/flow/Player.h"
 #include "game/ships/Destructible.h"
@@ -95,6 +97,96 @@ TEST(SpaceAgent, ZPositionRoundsHalvesToEven) {
         Act(ship, 0.0f, 0.0f);
         ASSERT_FLOAT_EQ(ship.GetTransform().Position().z, c.z) << "the step itself does not move along z";
         EXPECT_EQ(ship.zPosition, c.rounded) << c.z;
+    }
+}
+
+// Initialisation puts the ship's own model instance in place, shows its name, clears the trail
+// and freezes; it runs again each time the ship's object is enabled.
+TEST(SpaceAgent, InitialisationPlacesTheModelShowsTheNameAndClearsTheTrail) {
+    ShipFixture fixture(StraightLevel(10));
+    SpaceAgent& templateShip = *fixture.shipTemplate->GetComponent<SpaceAgent>();
+    templateShip.agentName = "Vega";
+    GameObject& label = fixture.world.CreateObject("Label", &fixture.shipTemplate->GetTransform());
+    label.AddComponent<ui::Text>();
+    label.SetActive(false);
+    templateShip.playerName = &label;
+    fixture.models.front()->GetTransform().SetLocalScale(Vec3(3.0f));
+    fixture.models.front()->GetTransform().SetLocalPosition(Vec3(5, 6, 7));
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 300));
+    ASSERT_TRUE(ship.meshObject);
+    EXPECT_NE(ship.meshObject.Get(), fixture.models.front().Get()) << "its own instance";
+    EXPECT_EQ(ship.meshObject->GetTransform().Parent(), &ship.GetTransform());
+    EXPECT_EQ(ship.meshObject->GetTransform().LocalScale(), Vec3(1.0f));
+    EXPECT_EQ(ship.meshObject->GetTransform().LocalPosition(), Vec3(0.0f));
+    EXPECT_TRUE(ship.meshObject->ActiveSelf());
+    ASSERT_TRUE(ship.playerName);
+    EXPECT_TRUE(ship.playerName->ActiveSelf());
+    EXPECT_EQ(ship.playerName->GetComponent<ui::Text>()->GetText(), "Vega");
+    EXPECT_TRUE(ship.frozen);
+
+    ASSERT_TRUE(ship.trail);
+    ship.ThawAgent();
+    ship.GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 50));
+    fixture.world.RunFrames(10, 0.02);
+    ASSERT_GT(ship.trail->PointCount(), 0u) << "the trail grew while flying";
+    ship.agentName = "Rigel";
+    ship.GetGameObject().SetActive(false);
+    ship.GetGameObject().SetActive(true);
+    EXPECT_EQ(ship.trail->PointCount(), 0u) << "cleared at initialisation";
+    EXPECT_FALSE(ship.trail->IsEmitting());
+    EXPECT_TRUE(ship.frozen);
+    EXPECT_EQ(ship.playerName->GetComponent<ui::Text>()->GetText(), "Rigel");
+}
+
+// The thrust is baseSpeed along +z, doubled by a boost: the speed gained scales with both.
+TEST(SpaceAgent, ThrustScalesWithBaseSpeedAndTheBoost) {
+    struct Case {
+        bool boost;
+        float baseSpeed;
+        float ratio;  // speed gained, relative to an unboosted ship at 100
+    };
+    auto gained = [](bool boost, float baseSpeed) {
+        ShipFixture fixture(StraightLevel(10));
+        SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 300));
+        ship.ThawAgent();
+        ship.GetComponent<Rigidbody>()->SetUseGravity(false);
+        ship.boost = boost;
+        ship.baseSpeed = baseSpeed;
+        for (int i = 0; i < 10; ++i) {
+            Act(ship, 0.0f, 0.0f);
+            fixture.world.Frame(0.02);
+        }
+        return ship.GetComponent<Rigidbody>()->Velocity();
+    };
+    const Vec3 reference = gained(false, 100.0f);
+    ASSERT_GT(reference.z, 0.0f);
+    EXPECT_NEAR(reference.x, 0.0f, 1e-4f);
+    for (Case c : {Case{true, 100.0f, 2.0f}, Case{false, 50.0f, 0.5f}, Case{true, 50.0f, 1.0f}}) {
+        const Vec3 v = gained(c.boost, c.baseSpeed);
+        EXPECT_NEAR(v.z / reference.z, c.ratio, 1e-3f) << "boost " << c.boost << ", base speed " << c.baseSpeed;
+        EXPECT_NEAR(v.x, 0.0f, 1e-4f);
+    }
+}
+
+// One step of a ship without smoothing: the bank turns by dt x rollChange x rollSpeed, with
+// rollChange -3 x (signed bank) / 50 when there is no yaw, and -yaw otherwise.
+TEST(SpaceAgent, BankTurnsByTheRollCommand) {
+    struct Case {
+        float bank;
+        float yaw;
+        float rollChange;
+    };
+    for (Case c : {Case{30.0f, 0.0f, -1.8f}, Case{330.0f, 0.0f, 1.8f}, Case{10.0f, 0.0f, -0.6f},
+                   Case{0.0f, 1.0f, -1.0f}, Case{0.0f, -0.5f, 0.5f}}) {
+        ShipFixture fixture(StraightLevel(40));
+        SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, -60), Tags::Player);
+        ship.ThawAgent();
+        ship.GetTransform().SetRotation(Math::Euler(0, 0, c.bank));
+        const float dt = fixture.world.GetTime().DeltaTime();
+        Act(ship, 0.0f, c.yaw);
+        EXPECT_NEAR(ship.rollChange, c.rollChange, 1e-4f) << "bank " << c.bank << ", yaw " << c.yaw;
+        const float expected = std::fmod(c.bank + dt * c.rollChange * ship.rollSpeed + 360.0f, 360.0f);
+        EXPECT_NEAR(ship.GetTransform().EulerAngles().z, expected, 1e-2f) << "bank " << c.bank << ", yaw " << c.yaw;
     }
 }
 
@@ -304,6 +396,41 @@ TEST(SpaceAgent, BoostSmashesObstaclesAndPushesOnlyLooseProps) {
     EXPECT_FALSE(ship.boost) << "the boost ends";
 }
 
+// A boost smashes obstacles up to 100 units away and pushes a loose prop with a force of 10000
+// x (1 - d / 100), d its distance from the ship, from a point 10 units below the ship.
+TEST(SpaceAgent, BoostReachAndPush) {
+    ShipFixture fixture(StraightLevel(10));
+    World& world = fixture.world;
+    SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 300));
+    std::vector<std::pair<float, Ref<GameObject>>> rocks;
+    for (float distance : {95.0f, 105.0f}) {
+        GameObject& rock = world.CreateObject("rock");
+        rock.GetTransform().SetPosition(Vec3(0, 0, 300 + distance + 2));
+        rock.AddComponent<SphereCollider>(2.0f);
+        rock.AddComponent<Destructible>();
+        rocks.emplace_back(distance, Ref<GameObject>(rock));
+    }
+    GameObject& prop = world.CreateObject("prop");
+    const Vec3 propAt(10, 0, 330);
+    prop.GetTransform().SetPosition(propAt);
+    prop.AddComponent<SphereCollider>(1.0f);
+    Rigidbody& body = prop.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    ship.StartRoutine(ship.Booster(0.5f));
+    world.Frame(0.02);
+    for (const auto& [distance, rock] : rocks) EXPECT_EQ(!rock, distance < 100.0f) << "rock at " << distance;
+
+    const Vec3 centre = ship.GetTransform().Position();
+    const Vec3 nearest = propAt - glm::normalize(propAt - centre) * 1.0f;
+    const float d = glm::length(nearest - centre);
+    const Vec3 direction = glm::normalize(nearest - (centre - Vec3(0, 10, 0)));
+    const Vec3 expected = direction * (10000.0f * (1.0f - d / 100.0f) / body.Mass() * 0.02f);
+    const Vec3 v = body.Velocity();
+    EXPECT_NEAR(v.x, expected.x, 0.01f * glm::length(expected));
+    EXPECT_NEAR(v.y, expected.y, 0.01f * glm::length(expected));
+    EXPECT_NEAR(v.z, expected.z, 0.01f * glm::length(expected));
+}
+
 TEST(SpaceAgent, BoostEndingDuringFeverModeKeepsTheFlag) {
     ShipFixture fixture(StraightLevel(10));
     SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 300));
@@ -384,7 +511,12 @@ TEST(SpaceAgent, CrashDriftsByTheHitsPlace) {
                             forwardZ * c.baseSpeed * world.GetTime().FixedDeltaTime() / 10);
         const Vec3 start = ship.GetTransform().Position();
         Component& caller = world.CreateObject("missile").AddComponent<SpaceAcademy>();
+        ship.yawChange = 1.0f;
+        ship.pitchChange = -1.0f;
         caller.StartRoutine(ship.CrashAgent(c.hit));  // the first frame's drift at once
+        EXPECT_FLOAT_EQ(ship.yawChange, 0.0f);
+        EXPECT_FLOAT_EQ(ship.pitchChange, 0.0f);
+        EXPECT_FLOAT_EQ(ship.baseSpeed, 0.0f);
         world.RunFrames(39);
         const Vec3 moved = ship.GetTransform().Position() - start;
         const std::string what = "hit " + std::to_string(c.hit.x) + ", " + std::to_string(c.hit.y);
@@ -403,12 +535,17 @@ TEST(SpaceAgent, FreezeLocksTheBodyAndThawFreesOnlyItsPosition) {
     Rigidbody& body = *ship.GetComponent<Rigidbody>();
     EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezeRotation) << "after initialisation";
     ship.ThawAgent();
+    ship.GetTransform().SetRotation(Math::Euler(0, 0, 30));
     ship.FreezeAgent();
     EXPECT_TRUE(ship.frozen);
+    EXPECT_EQ(ship.GetTransform().Rotation(), Math::Identity()) << "levelled";
+    EXPECT_EQ(body.Rotation(), Math::Identity());
+    EXPECT_FALSE(ship.trail->IsEmitting());
     EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezeAll);
     EXPECT_TRUE(body.IsSleeping());
     ship.ThawAgent();
     EXPECT_FALSE(ship.frozen);
+    EXPECT_TRUE(ship.trail->IsEmitting()) << "a flying ship leaves a trail";
     EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezeRotation);
     EXPECT_FALSE(body.IsSleeping());
     // Pushed and twisted for a while, the thawed ship moves but does not turn.
