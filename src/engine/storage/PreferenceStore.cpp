@@ -1,11 +1,30 @@
 #include "engine/storage/PreferenceStore.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace starlane {
+
+namespace {
+
+bool FitsInt(const nlohmann::json& number) {
+    if (number.is_number_unsigned()) return number.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    const std::int64_t value = number.get<std::int64_t>();
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+bool FitsFloat(const nlohmann::json& number) {
+    const double value = number.get<double>();
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
 
 PreferenceStore::PreferenceStore(Log& storeLog, std::filesystem::path storeFile)
     : log(storeLog), file(std::move(storeFile)) {
@@ -66,9 +85,15 @@ bool PreferenceStore::Flush() {
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value))
             document[key] = {{"int", *i}};
-        else if (const float* f = std::get_if<float>(&value))
+        else if (const float* f = std::get_if<float>(&value)) {
+            // JSON has no infinity or NaN (they would be written as null and refuse the whole
+            // file at the next start): such a value is left out of the file.
+            if (!std::isfinite(*f)) {
+                log.Warning("preference \"" + key + "\" is not a finite number and is not saved");
+                continue;
+            }
             document[key] = {{"float", *f}};
-        else
+        } else
             document[key] = {{"string", std::get<std::string>(value)}};
     }
     // A string with invalid UTF-8 (typed or read from elsewhere) is written with U+FFFD in place
@@ -102,9 +127,11 @@ void PreferenceStore::Load() {
                     problem = "bad entry for key \"" + key + "\"";
                     break;
                 }
-                if (entry.contains("int") && entry["int"].is_number_integer()) {
+                // A number is taken only when it fits the type it is stored as: 1e300 as a float
+                // would become infinity, which the next save cannot write back.
+                if (entry.contains("int") && entry["int"].is_number_integer() && FitsInt(entry["int"])) {
                     loaded[key] = entry["int"].get<int>();
-                } else if (entry.contains("float") && entry["float"].is_number()) {
+                } else if (entry.contains("float") && entry["float"].is_number() && FitsFloat(entry["float"])) {
                     loaded[key] = entry["float"].get<float>();
                 } else if (entry.contains("string") && entry["string"].is_string()) {
                     loaded[key] = entry["string"].get<std::string>();

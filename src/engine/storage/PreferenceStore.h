@@ -3,7 +3,9 @@
 // Values live in memory; Flush() writes them (the world also flushes when it closes). The file is
 // replaced atomically, so a crash in mid-write leaves the last good copy. A damaged file is reported
 // on the log, kept aside as "<file>.damaged-N", and the store starts empty. A key holds one type:
-// setting it as another type replaces it; reading it as another type gives the default.
+// setting it as another type replaces it; reading it as another type gives the default. A number
+// in the file that does not fit its type (an int beyond 32 bits, a float beyond float's range) is
+// damage; a float that is not finite is left out of the file (JSON cannot hold it).
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -65,6 +67,41 @@ TEST_F(PreferenceStoreTest, InvalidUtf8IsSavedWithReplacementCharacters) {
     EXPECT_EQ(store.GetString("playerName"), "Z\xEF\xBF\xBDra");
     EXPECT_EQ(store.GetInt("k\xEF\xBF\xBD"), 4);
     EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged"));
+}
+
+TEST_F(PreferenceStoreTest, NumbersThatDoNotFitTheirTypeAreDamage) {
+    for (const char* text :
+         {R"({"volume": {"float": 1e300}})", R"({"volume": {"float": -3.5e38}})", R"({"level": {"int": 2147483648}})",
+          R"({"level": {"int": -2147483649}})", R"({"level": {"int": 18446744073709551615}})"}) {
+        testing::TempFolder here;
+        const std::filesystem::path file = here / PreferenceStore::FileName;
+        std::ofstream(file, std::ios::binary) << text;
+        Log quiet;
+        quiet.SetEchoToStderr(false);
+        PreferenceStore store(quiet, file);
+        EXPECT_FALSE(store.HasKey("volume") || store.HasKey("level")) << text;
+        EXPECT_TRUE(quiet.Contains(LogLevel::Error, "is damaged")) << text;
+    }
+    // The largest values that fit are kept.
+    std::ofstream(File(), std::ios::binary) << R"({"volume": {"float": 3.4e38}, "level": {"int": -2147483648}})";
+    PreferenceStore store(log, File());
+    EXPECT_FLOAT_EQ(store.GetFloat("volume"), 3.4e38f);
+    EXPECT_EQ(store.GetInt("level", 1), -2147483648);
+}
+
+TEST_F(PreferenceStoreTest, ANonFiniteFloatIsLeftOutAndTheRestStaysReadable) {
+    {
+        PreferenceStore store(log, File());
+        store.SetInt("activeShopPage", 2);
+        store.SetFloat("volume", std::nanf(""));
+        store.SetFloat("pitch", -std::numeric_limits<float>::infinity());
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"volume\" is not a finite number"));
+    PreferenceStore store(log, File());
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged"));
+    EXPECT_EQ(store.GetInt("activeShopPage"), 2);
+    EXPECT_FALSE(store.HasKey("volume") || store.HasKey("pitch"));
 }
 
 TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
