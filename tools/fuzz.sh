@@ -1,17 +1,67 @@
 #!/usr/bin/env bash
-# Runs the save-file reader's fuzzer for SECONDS (default 60) on a working copy of the seed corpus.
-# Needs the `fuzz` build (./run fuzz builds it first). Findings go to build/fuzz/crashes/, the
-# whole output to build/fuzz/fuzz.log; the summary lines and the number of executions are printed.
+# Runs the fuzz targets: tools/fuzz.sh [SECONDS] [TARGET]. With a TARGET, that one for SECONDS
+# (default 60); without, each target in turn for SECONDS. Each works on a copy of its seed corpus
+# (fuzz/corpus/TARGET, kept in fuzz/corpus-run/TARGET) on one core.
+# Needs the `fuzz` build (./run fuzz builds it first). Findings go to build/fuzz/crashes/TARGET/,
+# each run's output to build/fuzz/TARGET.log; the summary lines and the executions are printed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+# target, its executable, the longest input it is given
+TARGETS=(
+  "nrbf nrbf_reader_fuzz 8192"
+  "level level_reader_fuzz 65536"
+  "policy policy_reader_fuzz 65536"
+  "prefs preference_store_fuzz 8192"
+  "profile profile_settings_fuzz 4096"
+  "names names_file_fuzz 16384"
+  "checkpoint checkpoint_reader_fuzz 131072"
+  "onnx onnx_policy_reader_fuzz 65536"
+)
+
+names() { local t; for t in "${TARGETS[@]}"; do echo "${t%% *}"; done; }
+
 seconds="${1:-60}"
-fuzzer=build/fuzz/fuzz/nrbf_reader_fuzz
-[ -x "$fuzzer" ] || { echo "fuzz.sh: $fuzzer is missing; run ./run fuzz" >&2; exit 1; }
-work=fuzz/corpus-run/nrbf
-mkdir -p "$work" build/fuzz/crashes
-"$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/crashes/ "$work" fuzz/corpus/nrbf >build/fuzz/fuzz.log 2>&1
-status=$?
-grep -E 'DONE|stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY|ERROR|Test unit written' build/fuzz/fuzz.log
-[ $status -eq 0 ] && echo "fuzz: no findings in ${seconds} s" || echo "fuzz: FAILED (status $status), see build/fuzz/fuzz.log" >&2
-exit $status
+only="${2:-}"
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "fuzz.sh: SECONDS must be a whole number of seconds, not '$seconds'" >&2
+  exit 2
+fi
+if [ -n "$only" ] && ! names | grep -qx "$only"; then
+  echo "fuzz.sh: no target '$only'; the targets are: $(names | tr '\n' ' ')" >&2
+  exit 2
+fi
+
+# The readers that take a path get their input through a file of their own under TMPDIR: a folder
+# made for this run, on /dev/shm where there is one (the preference store syncs every write).
+base=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+TMPDIR=$(mktemp -d "$base/starlane-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+
+failed=0
+for entry in "${TARGETS[@]}"; do
+  read -r name executable maxlen <<<"$entry"
+  [ -n "$only" ] && [ "$name" != "$only" ] && continue
+  fuzzer="build/fuzz/fuzz/$executable"
+  [ -x "$fuzzer" ] || { echo "fuzz.sh: $fuzzer is missing; run ./run fuzz" >&2; exit 1; }
+  work="fuzz/corpus-run/$name"
+  crashes="build/fuzz/crashes/$name/"
+  log="build/fuzz/$name.log"
+  mkdir -p "$work" "$crashes"
+  dict=()
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  "$fuzzer" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$crashes" "${dict[@]}" "$work" "fuzz/corpus/$name" >"$log" 2>&1
+  status=$?
+  executions=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$')
+  grep -E 'SUMMARY|ERROR|Test unit written' "$log"
+  if [ $status -eq 0 ]; then
+    echo "fuzz $name: no findings in ${seconds} s, ${executions:-?} executions"
+  else
+    echo "fuzz $name: FAILED (status $status), see $log" >&2
+    failed=1
+  fi
+done
+exit $failed
