@@ -55,8 +55,8 @@ for entry in "${TARGETS[@]}"; do
   "$fuzzer" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$crashes" "${dict[@]}" "$work" "fuzz/corpus/$name" >"$log" 2>&1
   status=$?
-  executions=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$')
-  grep -E 'SUMMARY|ERROR|Test unit written' "$log"
+  executions=$(grep -aoE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$')
+  grep -aE 'SUMMARY|ERROR|Test unit written' "$log"
   if [ $status -eq 0 ]; then
     echo "fuzz $name: no findings in ${seconds} s, ${executions:-?} executions"
   else
