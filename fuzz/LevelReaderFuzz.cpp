@@ -2,8 +2,8 @@
 //
 // Any text must come back as a level or as an error naming the source, never a crash or an
 // escaping exception. A level it accepts keeps the reader's promises: the lists within their
-// limits, every number finite and bounded, z strictly increasing along the path, sizes positive;
-// and its spline path evaluates to finite points.
+// limits, every number finite and bounded, z strictly increasing along the path, sizes positive,
+// colours from 0 to 1; and its spline path evaluates to finite points.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -23,6 +23,8 @@ using starlane::fuzz::Check;
 bool Bounded(float number) { return std::isfinite(number) && std::fabs(number) <= LevelData::MaxMagnitude; }
 bool Bounded(const Vec3& v) { return Bounded(v.x) && Bounded(v.y) && Bounded(v.z); }
 bool Positive(const Vec3& v) { return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f; }
+bool Share(float value) { return value >= 0.0f && value <= 1.0f; }
+bool Colour(const Vec3& c) { return Share(c.x) && Share(c.y) && Share(c.z); }
 
 void CheckLevel(const LevelData& level) {
     Check(level.name.size() <= LevelData::MaxNameBytes && starlane::Utf8::IsValid(level.name));
@@ -34,13 +36,20 @@ void CheckLevel(const LevelData& level) {
     Check(!level.startPositions.empty() && level.startPositions.size() <= LevelData::MaxStartPositions);
     for (const Vec3& start : level.startPositions) Check(Bounded(start));
     Check(level.walls.size() <= LevelData::MaxWalls && level.obstacles.size() <= LevelData::MaxObstacles);
-    for (const LevelData::Wall& wall : level.walls)
-        Check(Bounded(wall.center) && Bounded(wall.size) && Positive(wall.size));
+    for (const LevelData::Wall& wall : level.walls) {
+        Check(Bounded(wall.center) && Bounded(wall.size) && Positive(wall.size) && Bounded(wall.rotation));
+        if (wall.face) Check(glm::dot(*wall.face, *wall.face) == 1.0f);
+    }
     for (const LevelData::Obstacle& obstacle : level.obstacles) {
         Check(Bounded(obstacle.position) && Bounded(obstacle.size) && obstacle.size > 0.0f);
     }
     for (const Vec3& gate : {level.checkpointSize, level.boostSize, level.finishSize})
         Check(Bounded(gate) && Positive(gate));
+    const LevelData::Theme& theme = level.theme;
+    for (const Vec3& colour : {theme.skyZenith, theme.skyHorizon, theme.skyNadir, theme.floorColour, theme.gateColour,
+                               theme.boostColour, theme.rockColour})
+        Check(Colour(colour));
+    Check(Share(theme.starDensity) && Colour(Vec3(theme.wallColour)) && Share(theme.wallColour.w));
 }
 
 void CheckPath(const LevelData& level) {
