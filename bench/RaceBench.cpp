@@ -1,5 +1,6 @@
-// A whole race of six ships with the HUD updating: game seconds per wall second headless, and
-// the frame time with the world drawn offscreen.
+// A whole race of six ships with the HUD updating: game seconds per wall second headless (with
+// every pickup and the obstacle pack placed and the gadgets in use, and on a bare track for
+// comparison), and the frame time with the world drawn offscreen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,10 +13,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "game/content/GameScenes.h"
+#include "game/gadgets/GadgetManager.h"
 #include "game/race/RaceManager.h"
 #include "game/ships/FollowSteering.h"
 #include "game/ships/SpaceAgent.h"
+#include "game/sim/GadgetTapper.h"
 #include "game/sim/HeadlessRace.h"
 
 namespace starlane {
@@ -28,6 +32,7 @@ WorldSettings Quiet() {
     return settings;
 }
 
+// state.range(0): 1 with the pickups, the obstacle pack and the gadgets, 0 on a bare track.
 void BM_RaceHeadless(benchmark::State& state) {
     std::string error;
     std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
@@ -35,18 +40,26 @@ void BM_RaceHeadless(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const bool pickups = state.range(0) != 0;
     double game = 0.0;
     double wall = 0.0;
+    double placed = 0.0;
+    double fired = 0.0;
     for (auto _ : state) {
         World world(Quiet());
-        RaceReport report = HeadlessRace::Run(world, *level, Pilot::Follow, "", error);
+        RaceReport report = HeadlessRace::Run(world, *level, Pilot::Follow, "", error, pickups);
         game += report.gameSeconds;
         wall += report.wallSeconds;
+        placed += report.pickupsPlaced;
+        for (const RaceReport::Standing& s : report.standings) fired += static_cast<double>(s.gadgetsFired.size());
         benchmark::DoNotOptimize(report.finished);
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["gameSecondsPerWallSecond"] = wall > 0.0 ? game / wall : 0.0;
+    state.counters["pickupsPlaced"] = placed / runs;
+    state.counters["gadgetsFired"] = fired / runs;
 }
-BENCHMARK(BM_RaceHeadless)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RaceHeadless)->ArgName("pickups")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0.0;
@@ -55,7 +68,8 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 // The level scene drawn offscreen every frame from the start of a race to the player's finish
-// (idle player, opponents on the follow steering).
+// (idle player, opponents on the follow steering), with every pickup and the obstacle pack
+// placed, and the player's gadgets fired as soon as they are ready.
 void BM_RaceRendered(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 1);
     Log log;
@@ -85,7 +99,10 @@ void BM_RaceRendered(benchmark::State& state) {
         }
         RaceManager& race = *world.FindObjectOfType<RaceManager>();
         race.StartRaceFunc();
+        GadgetManager* gadgets = world.FindObjectOfType<GadgetManager>();
+        GadgetTapper tapper;
         for (int frame = 0; frame < 60 * 90 && !race.finished; ++frame) {
+            if (gadgets) tapper.Tap(world, gadgets->gadgetActivateBtn.Get());
             const auto start = std::chrono::steady_clock::now();
             world.Frame();
             renderer->Finish();

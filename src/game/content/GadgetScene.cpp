@@ -241,7 +241,7 @@ struct ReelSymbol {
     Color colour;
 };
 const ReelSymbol Symbols[4] = {
-    {GadgetManager::FeverResult, "\u2604", "FEVER", Color::FromBytes(255, 120, 40)},
+    {GadgetManager::FeverResult, "\u2605", "FEVER", Color::FromBytes(255, 120, 40)},
     {GadgetManager::DiamondResult, "\u2666", "DIAMOND", Color::FromBytes(60, 200, 255)},
     {GadgetManager::MisilResult, "\u27A4", "MISSILE", Color::FromBytes(235, 60, 60)},
     {GadgetManager::MiniMisilResult, "\u27A4\u27A4", "MINI", Color::FromBytes(170, 90, 255)},
@@ -263,7 +263,7 @@ void AddSymbol(World& world, RectTransform& strip, const ReelSymbol& symbol, flo
 // position with that symbol in the window; while it spins it runs through the symbols that sit
 // one reel unit apart around its start.
 void BuildButton(World& world, RectTransform& canvas, GadgetManager& manager, GadgetDetectTouch& touch) {
-    RectTransform& buttonRect = Element(world, "GadgetButton", canvas, {1.0f, 0.0f}, {-190.0f, 330.0f},
+    RectTransform& buttonRect = Element(world, "GadgetButton", canvas, {1.0f, 0.0f}, {-190.0f, 200.0f},
                                         {SymbolPixels + 60.0f, SymbolPixels + 60.0f});
     ui::Image& face = buttonRect.GetGameObject().AddComponent<ui::Image>("button");
     face.SetColor(ButtonColour);
@@ -320,8 +320,8 @@ void BuildCounters(World& world, RectTransform& canvas, GadgetManager& manager, 
     };
     const Color diamondColour = Color::FromBytes(60, 200, 255);
     const Color killColour = Color::FromBytes(255, 90, 70);
-    GameObject& diamonds = meter("DiamondCounter", {290.0f, 280.0f}, "\u2666", diamondColour, false);
-    GameObject& kills = meter("KillCounter", {290.0f, 195.0f}, "\u2620", killColour, true);
+    GameObject& diamonds = meter("DiamondCounter", {20.0f, 280.0f}, "\u2666", diamondColour, false);
+    GameObject& kills = meter("KillCounter", {270.0f, 280.0f}, "\u2620", killColour, true);
     auto icon = [&](const std::string& name, const char* glyph, Color colour, GameObject& target, bool diamond) {
         ui::Text& text = Words(world, name, flyers, {0.0f, 0.0f}, {80.0f, 80.0f}, glyph, 64.0f, colour);
         GameObject& object = text.GetGameObject();
@@ -348,6 +348,10 @@ void GadgetScene::EquipFever(World& world, GameObject& shipTemplate, bool agent)
     ParticleSettings aura = ParticlePresets::Celebration();
     fever.feverPsOne = &Effect(world, "FeverAura", object.GetTransform(), aura);
     fever.feverPsTwo = &Effect(world, "FeverSparks", object.GetTransform(), ParticlePresets::Boost());
+    // The aura itself: a glowing shell around the ship while the fever lasts.
+    GameObject& shell = world.CreateObject("AuraShell", &object.GetTransform());
+    shell.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Sphere(7.0f, glm::vec4(1.0f))),
+                                     Material::Glass(glm::vec4(1.0f, 0.55f, 0.15f, 0.28f)));
     object.SetActive(false);
 }
 

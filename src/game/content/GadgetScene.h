@@ -5,8 +5,8 @@
 // diamond and kill counters with the icons that fly to them.
 //
 // The HUD is laid out on the level's canvas (1080 units wide) from its corners, so it reads in
-// portrait and landscape alike: the button at the bottom right, the counters at the top right
-// under the progress bar.
+// portrait and landscape alike: the button at the bottom right, the two counters side by side
+// at the top right under the progress bar.
 #pragma once
 
 #include "engine/scene/Ref.h"

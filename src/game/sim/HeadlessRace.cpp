@@ -49,7 +49,8 @@ struct RaceRun {
 
 // Builds the level scene and starts the race as the start button would; false with `error` set
 // when the level cannot be raced.
-bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, RaceRun& run, std::string& error) {
+bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, bool pickups, RaceRun& run,
+               std::string& error) {
     // The builder stays registered (the next race reloads the scene): it owns what it uses.
     auto built = std::make_shared<LevelScene>();
     const std::string names = LevelScene::ReadNamesAsset(world);
@@ -69,6 +70,10 @@ bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, Race
 
     run.race = built->race.Get();
     run.started = world.GetTime().Seconds();
+    if (!pickups && built->gadgets.placer) {
+        built->gadgets.placer->prefabs.clear();
+        built->gadgets.placer->ObstaclePack.clear();
+    }
     run.race->StartRaceFunc();
     run.player = run.race->spacePlayer.Get();
     if (playerUsesPolicy) run.player->rayPerception = run.player->GetComponent<RayPerceptionSensor>();
@@ -194,7 +199,7 @@ std::vector<RaceReport::Standing> Standings(const RaceRun& run, bool& fromResult
 }  // namespace
 
 RaceReport HeadlessRace::Run(World& world, const LevelData& level, Pilot pilot, const std::filesystem::path& policyFile,
-                             std::string& error) {
+                             std::string& error, bool pickups) {
     RaceReport report;
     report.seed = world.Seed();
     std::shared_ptr<const Policy> policy;
@@ -203,7 +208,7 @@ RaceReport HeadlessRace::Run(World& world, const LevelData& level, Pilot pilot, 
         if (!policy) return report;
     }
     RaceRun run;
-    if (!StartRace(world, level, policy != nullptr, run, error)) return report;
+    if (!StartRace(world, level, policy != nullptr, pickups, run, error)) return report;
     JoystickPilot hand(pilot, policy);
     RunToTheEnd(world, run, hand, report);
     report.standings = Standings(run, report.fromResults);

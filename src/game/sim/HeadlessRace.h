@@ -71,8 +71,10 @@ struct HeadlessRace {
 
     /// Runs one race of `level` in `world` (which must be fresh). `policyFile` is read for
     /// Pilot::Policy; on a problem `error` is set and the report is empty.
+    /// `pickups` false leaves the track bare (no pickups, no obstacle pack): the benchmarks'
+    /// race without them.
     static RaceReport Run(World& world, const LevelData& level, Pilot pilot, const std::filesystem::path& policyFile,
-                          std::string& error);
+                          std::string& error, bool pickups = true);
 };
 
 }  // namespace starlane

@@ -97,11 +97,18 @@ TEST(Misil, ExplosionPushesNearbyBodiesAway) {
     Rigidbody& nearer = fixture.Loose(Vec3(0, 500, -5));
     Rigidbody& far = fixture.Loose(Vec3(missile.radius + 10, 500, 0));
     fixture.world.Frame();
+    const Vec3 centre = missile.GetTransform().Position();
     missile.Explosion();
     fixture.Run(0.1);
     EXPECT_GT(near.Velocity().x, 0.1f);
     EXPECT_LT(nearer.Velocity().z, -0.1f);
-    EXPECT_GT(glm::length(nearer.Velocity()), glm::length(near.Velocity())) << "nearer is pushed harder";
+    // The push falls off as 1 - d/r, d from the centre to the body's nearest point (spheres of
+    // radius 1).
+    const float r = missile.radius;
+    const float dNear = glm::length(Vec3(10, 500, 0) - centre) - 1.0f;
+    const float dNearer = glm::length(Vec3(0, 500, -5) - centre) - 1.0f;
+    EXPECT_NEAR(glm::length(near.Velocity()) / glm::length(nearer.Velocity()),
+                (1.0f - dNear / r) / (1.0f - dNearer / r), 0.02f);
     EXPECT_EQ(far.Velocity(), Vec3(0.0f));
 }
 
