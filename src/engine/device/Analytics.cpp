@@ -14,11 +14,12 @@ std::filesystem::path Analytics::FilePath() const {
 void Analytics::Initialize() {
     if (initialized) return;
     initialized = true;
+    if (FilePath().empty()) world.GetLog().Info("Analytics: no data folder, events are kept in memory only");
+}
+
+void Analytics::OpenFile() {
     const std::filesystem::path path = FilePath();
-    if (path.empty()) {
-        world.GetLog().Info("Analytics: no data folder, events are kept in memory only");
-        return;
-    }
+    if (path.empty() || file.is_open() || writeFailed) return;
     file.open(path, std::ios::app);
     if (!file) {
         writeFailed = true;
@@ -39,6 +40,11 @@ void Analytics::Send(ProgressionStatus status, const std::string& progression, c
         world.GetLog().Warning("Analytics: event sent before Initialize(); dropped");
         return;
     }
+    if (!consent) {
+        ++droppedWithoutConsent;
+        return;
+    }
+    OpenFile();
     nlohmann::ordered_json line;
     line["event"] = "progression";
     line["status"] = status == ProgressionStatus::Start ? "Start" : "Complete";

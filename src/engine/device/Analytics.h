@@ -7,6 +7,10 @@
 // A world without a data folder keeps the events in memory only (Events()). Events sent before
 // Initialize() are dropped with a warning, as an uninitialised client would. A file that cannot
 // be written is reported once on the log; the game goes on.
+//
+// Consent: nothing is sent, written or kept until the game grants it with SetConsent(true) (the
+// player's answer to the privacy question), and nothing after it is withdrawn. The file is opened
+// with the first event that may be written, so a player who never agreed has no file at all.
 #pragma once
 
 #include <deque>
@@ -32,6 +36,11 @@ public:
     /// Starts the client; calling it again changes nothing.
     void Initialize();
     bool IsInitialized() const { return initialized; }
+    /// Whether the player allows analytics; false until the game says so.
+    bool HasConsent() const { return consent; }
+    void SetConsent(bool granted) { consent = granted; }
+    /// Events dropped for want of consent since the world started.
+    int DroppedWithoutConsent() const { return droppedWithoutConsent; }
     /// A progression event without a score (status Start in this game).
     void ProgressionEvent(ProgressionStatus status, const std::string& progression);
     /// A progression event with a score (status Complete in this game).
@@ -43,8 +52,11 @@ public:
 
 private:
     void Send(ProgressionStatus status, const std::string& progression, const int* score);
+    void OpenFile();
 
     bool initialized = false;
+    bool consent = false;
+    int droppedWithoutConsent = 0;
     bool writeFailed = false;
     std::ofstream file;
     std::deque<std::string> events;

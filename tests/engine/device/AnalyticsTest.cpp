@@ -32,6 +32,7 @@ TEST(Analytics, FileHoldsOneJsonLinePerEvent) {
         World world(InFolder(folder));
         Analytics& analytics = world.GetSystem<Analytics>();
         analytics.Initialize();
+        analytics.SetConsent(true);
         analytics.ProgressionEvent(ProgressionStatus::Start, "3");
         world.RunFrames(30);
         analytics.ProgressionEvent(ProgressionStatus::Complete, "4", 2);
@@ -58,6 +59,7 @@ TEST(Analytics, LaterSessionsAppendAndOddTextStaysOneLine) {
         Analytics& analytics = world.GetSystem<Analytics>();
         analytics.Initialize();
         analytics.Initialize();  // a second initialisation changes nothing
+        analytics.SetConsent(true);
         analytics.ProgressionEvent(ProgressionStatus::Start, "line\nbreak \"quoted\" \xFF");
     }
     const std::vector<std::string> lines = Lines(folder / Analytics::FileName);
@@ -69,6 +71,7 @@ TEST(Analytics, EventsBeforeInitialisationAreDroppedWithAWarning) {
     testing::TempFolder folder;
     World world(InFolder(folder));
     Analytics& analytics = world.GetSystem<Analytics>();
+    analytics.SetConsent(true);
     analytics.ProgressionEvent(ProgressionStatus::Start, "0");
     EXPECT_TRUE(analytics.Events().empty());
     EXPECT_TRUE(world.GetLog().Contains(LogLevel::Warning, "before Initialize"));
@@ -79,10 +82,34 @@ TEST(Analytics, WorldWithoutDataFolderKeepsEventsInMemory) {
     World world(testing::QuietWorldSettings());
     Analytics& analytics = world.GetSystem<Analytics>();
     analytics.Initialize();
+    analytics.SetConsent(true);
     analytics.ProgressionEvent(ProgressionStatus::Complete, "1", 5);
     ASSERT_EQ(analytics.Events().size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(analytics.Events()[0])["score"], 5);
     EXPECT_TRUE(analytics.FilePath().empty());
+}
+
+// Without the player's consent nothing is written or kept, not even an empty file; withdrawing it
+// stops what follows.
+TEST(Analytics, NothingIsSentWithoutConsent) {
+    testing::TempFolder folder;
+    World world(InFolder(folder));
+    Analytics& analytics = world.GetSystem<Analytics>();
+    analytics.Initialize();
+    EXPECT_FALSE(analytics.HasConsent()) << "no consent until the game grants it";
+    analytics.ProgressionEvent(ProgressionStatus::Start, "0");
+    EXPECT_TRUE(analytics.Events().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / Analytics::FileName));
+
+    analytics.SetConsent(true);
+    analytics.ProgressionEvent(ProgressionStatus::Start, "1");
+    analytics.SetConsent(false);
+    analytics.ProgressionEvent(ProgressionStatus::Complete, "2", 1);
+    const std::vector<std::string> lines = Lines(folder / Analytics::FileName);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["progression"], "1");
+    EXPECT_EQ(analytics.Events().size(), 1u);
+    EXPECT_EQ(analytics.DroppedWithoutConsent(), 2);
 }
 
 }  // namespace

@@ -143,5 +143,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasScaling,
                                            ScalerCase{{2160, 1920}, 0.5f, 1.41421356f},
                                            ScalerCase{{2160, 1920}, 7.0f, 1.0f}));
 
+// Expand keeps the whole reference area on screen: the smaller of the two scales wins.
+TEST(CanvasScaling, ExpandFitsTheReferenceAreaOnEveryScreen) {
+    CanvasScaler scaler;
+    scaler.SetReferenceResolution(Vec2(1080.0f, 1920.0f));
+    scaler.SetScreenMatchMode(ScreenMatchMode::Expand);
+    EXPECT_NEAR(scaler.ScaleFactor({540, 960}), 0.5f, 1e-6f);
+    EXPECT_NEAR(scaler.ScaleFactor({1280, 720}), 0.375f, 1e-6f) << "landscape: by the height";
+    EXPECT_NEAR(scaler.ScaleFactor({1080, 3840}), 1.0f, 1e-6f) << "a tall screen: by the width";
+}
+
 }  // namespace
 }  // namespace starlane::ui
