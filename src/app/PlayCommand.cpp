@@ -34,8 +34,8 @@ struct PlaySettings {
     bool listUi = false;
 };
 
-// The first scene the game opens: regular level 1 until the first scene and the menus exist.
-constexpr int OpeningScene = SceneIndex::OfLevel(1);
+// The game opens on the first scene, the loading bar, as the app does.
+constexpr int OpeningScene = SceneIndex::FirstScene;
 
 // A window with the renderers drawing the world into it; what `play` shows and what a script
 // drives when it runs in a window.
@@ -131,15 +131,12 @@ void RunWindow(World& world, const PlaySettings& settings) {
     std::unique_ptr<GameWindow> window = GameWindow::Open(world, settings.width, settings.height);
     if (!window) throw CLI::RuntimeError("no window could be opened (see the log); try --headless", 1);
     Application& application = world.GetSystem<Application>();
-    Input& input = world.GetSystem<Input>();
     auto last = std::chrono::steady_clock::now();
     while (window->Pump() && !application.QuitRequested()) {
         auto now = std::chrono::steady_clock::now();
         double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
         world.Frame(seconds);
-        // Escape is the back key; until the menus handle it, it leaves the game.
-        if (input.GetKeyDown(KeyCode::Escape)) break;
         window->GetWindow().Present();
     }
 }
@@ -227,8 +224,8 @@ void AddPlayCommand(CLI::App& app, const AppOptions& options) {
     auto settings = std::make_shared<PlaySettings>();
     CLI::App* play = app.add_subcommand(
         "play",
-        "Runs the game in a window (Escape quits, F3 shows frame times); with --headless, runs --frames frames "
-        "of 1/60 s without a window; with --script, drives the game by a script of steps");
+        "Runs the game in a window (Escape is the back key, F3 shows frame times); with --headless, runs --frames "
+        "frames of 1/60 s without a window; with --script, drives the game by a script of steps");
     play->add_flag("--headless", settings->headless, "No window: run --frames frames and report the time");
     CLI::Option* frames =
         play->add_option("--frames", settings->frames, "Frames to run headless")->check(CLI::NonNegativeNumber);

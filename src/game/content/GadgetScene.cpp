@@ -60,6 +60,7 @@ constexpr float LooseMassPerSize = 2.0f;
 constexpr float ReelUnit = 0.45f;
 constexpr float SymbolPixels = 200.0f;
 constexpr int KillIcons = 4;
+constexpr int DiamondIcons = 10;
 
 // A number on the HUD kept equal to a value of the profile every frame.
 class CounterText : public Component {
@@ -303,7 +304,7 @@ void BuildButton(World& world, RectTransform& canvas, GadgetManager& manager, Ga
 
 // The diamond and kill counters at the top right, and the icons that fly to them. Icons and
 // meters share one parent (a point near the top right corner), as the icons need.
-void BuildCounters(World& world, RectTransform& canvas, GadgetManager& manager, Player& player) {
+void BuildCounters(World& world, RectTransform& canvas, GadgetManager& manager, Player& player, GadgetScene& scene) {
     RectTransform& flyers = Element(world, "CounterIcons", canvas, {1.0f, 1.0f}, {-420.0f, -520.0f}, {0.0f, 0.0f});
     auto meter = [&](const std::string& name, Vec2 at, const char* glyph, Color colour, bool kills) -> GameObject& {
         RectTransform& rect = Element(world, name, flyers, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 74.0f});
@@ -330,7 +331,14 @@ void BuildCounters(World& world, RectTransform& canvas, GadgetManager& manager, 
         object.AddComponent<SpawnDiamondSprite>().meter = &target;
         return Ref<GameObject>(&object);
     };
-    manager.coinSpriteToSpawn.push_back(icon("DiamondIcon", "\u2666", diamondColour, diamonds, true));
+    // The results page launches ten at once (the collect's bonus); a pickup in the race the first.
+    for (int i = 0; i < DiamondIcons; ++i) {
+        const std::string name = i == 0 ? "DiamondIcon" : "DiamondIcon" + std::to_string(i);
+        manager.coinSpriteToSpawn.push_back(icon(name, "\u2666", diamondColour, diamonds, true));
+    }
+    scene.diamondsText = diamonds.GetComponent<CounterText>()->text;
+    scene.killsText = kills.GetComponent<CounterText>()->text;
+    scene.killCounter = &kills;
     for (int i = 0; i < KillIcons; ++i)
         manager.killSpriteToSpawn.push_back(icon("KillIcon" + std::to_string(i), "\u2620", killColour, kills, false));
 }
@@ -387,7 +395,7 @@ GadgetScene GadgetScene::Build(World& world, SpaceArea& area, ui::RectTransform&
     GameObject& touchObject = world.CreateObject("GadgetDetectTouch");
     GadgetDetectTouch& touch = touchObject.AddComponent<GadgetDetectTouch>();
     BuildButton(world, canvas, manager, touch);
-    BuildCounters(world, canvas, manager, player);
+    BuildCounters(world, canvas, manager, player, scene);
 
     GameObject& placerObject = world.CreateObject("SpawnGadgets");
     SpawnGadgets& placer = placerObject.AddComponent<SpawnGadgets>();

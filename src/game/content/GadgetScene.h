@@ -24,12 +24,17 @@ class VirtualCamera;
 class World;
 namespace ui {
 class RectTransform;
-}
+class Text;
+}  // namespace ui
 
 struct GadgetScene {
     Ref<GadgetManager> manager;
     Ref<SpawnGadgets> placer;
     Ref<GadgetDetectTouch> touch;
+    /// The counters' number texts and the kill counter's object (the screen controller's).
+    Ref<ui::Text> diamondsText;
+    Ref<ui::Text> killsText;
+    Ref<GameObject> killCounter;
 
     /// Builds the gadget objects. `canvas` is the level's HUD canvas; the ship templates get their
     /// fever aura. Without assets (null) the placer has no packs or pickups.

@@ -1,6 +1,7 @@
 #include "game/content/GameScenes.h"
 
 #include "engine/scene/World.h"
+#include "game/content/FirstScene.h"
 #include "game/content/LevelScene.h"
 #include "game/core/SceneIndex.h"
 
@@ -21,6 +22,8 @@ int GameScenes::LevelCount() {
 }
 
 void GameScenes::Register(World& world) {
+    const std::string names = LevelScene::ReadNamesAsset(world);
+    world.Scenes().Register(SceneIndex::FirstScene, "First scene", [names](World& w) { FirstScene::Build(w, names); });
     const int levels = LevelCount();
     for (int level = 1; level <= levels; ++level) {
         std::string error;
@@ -29,7 +32,6 @@ void GameScenes::Register(World& world) {
             world.GetLog().Error("level " + std::to_string(level) + " left out: " + error);
             continue;
         }
-        const std::string names = LevelScene::ReadNamesAsset(world);
         world.Scenes().Register(SceneIndex::OfLevel(level), data->name,
                                 [data = *data, names](World& w) { LevelScene::Build(w, data, names); });
     }

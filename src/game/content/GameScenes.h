@@ -1,5 +1,6 @@
-// The game's scenes by build index: regular level L is built from assets/levels/level<L>.json
-// at build index L + 1. (The first scene and the bonus level, 0 and 1, come with the game flow.)
+// The game's scenes by build index: 0 the first scene (FirstScene: the loading bar), regular level
+// L built from assets/levels/level<L>.json at build index L + 1. Index 1, the bonus level, is not
+// registered yet: the results page then offers no bonus button.
 #pragma once
 
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "game/content/LevelHud.h"
 
 #include <cstddef>
+#include <tuple>
 #include <utility>
 
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "game/content/HudWidgets.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/RaceManager.h"
 
@@ -15,80 +15,48 @@ namespace {
 
 using ui::Color;
 using ui::RectTransform;
+using W = HudWidgets;
+namespace C = HudColours;
 
-// The reference screen; the HUD scales with its width.
-const Vec2 ReferenceScreen{1080.0f, 1920.0f};
 constexpr int ResultRows = 6;
-constexpr float ProgressBarWidth = 660.0f;
-const Color PanelColour = Color::FromBytes(16, 20, 40, 210);
-const Color BarBackColour = Color::FromBytes(30, 36, 70, 220);
-const Color BarFillColour = Color::FromBytes(90, 170, 255);
-const Color LeaderColour = Color::FromBytes(255, 205, 60);
-const Color PlayerColour = Color::FromBytes(110, 255, 127);
+constexpr float ProgressBarWidth = 640.0f;
+const Vec2 Top{0.5f, 1.0f};
+const Vec2 Centre{0.5f, 0.5f};
+const Vec2 Bottom{0.5f, 0.0f};
 
-// A rectangle anchored at one point of its parent.
-RectTransform& Element(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position,
-                       Vec2 size) {
-    RectTransform& rect = RectTransform::Create(world, name, &parent);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
+// A page over the whole canvas with a dim backdrop that takes the touches meant for the scene.
+RectTransform& BackedPage(World& world, const std::string& name, RectTransform& canvas) {
+    RectTransform& page = W::Filling(world, name, canvas);
+    page.GetGameObject().AddComponent<ui::Image>().SetColor(C::Dim);
+    return page;
 }
 
-// A text that lets touches through.
-ui::Text& Label(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                const std::string& text, float fontSize, ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
-    RectTransform& rect = Element(world, name, parent, anchor, position, size);
-    ui::Text& label = rect.GetGameObject().AddComponent<ui::Text>(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-// A coloured sprite that lets touches through.
-ui::Image& Panel(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                 Color colour, const std::string& sprite = "card") {
-    RectTransform& rect = Element(world, name, parent, anchor, position, size);
-    ui::Image& image = rect.GetGameObject().AddComponent<ui::Image>(sprite);
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-// The canvas that every page of the HUD hangs from, scaled from the reference screen's width.
-RectTransform& BuildCanvas(World& world) {
-    RectTransform& canvas = RectTransform::Create(world, "Canvas");
-    canvas.GetGameObject().AddComponent<ui::Canvas>();
-    ui::CanvasScaler& scaler = canvas.GetGameObject().AddComponent<ui::CanvasScaler>();
-    scaler.SetReferenceResolution(ReferenceScreen);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    return canvas;
+// The title of a page, under the counters.
+void PageTitle(World& world, RectTransform& page, const std::string& text) {
+    W::Label(world, "Title", page, Top, {0.0f, -230.0f}, {900.0f, 130.0f}, text, 96.0f);
 }
 
 // The race page: place text, and the progress bar with the leader's and the player's markers
 // (hidden until the race moves them).
 LevelHud::RacePage BuildRacePage(World& world, RectTransform& canvas) {
-    RectTransform& page = RectTransform::Create(world, "RacePage", &canvas);
-    page.FillParent();
+    RectTransform& page = W::Filling(world, "RacePage", canvas);
     ui::Text& positionText =
-        Label(world, "PositionText", page, {0.0f, 1.0f}, {170.0f, -150.0f}, {300.0f, 150.0f}, "", 110.0f);
-    ui::Image& barBack = Panel(world, "ProgressBack", page, {0.5f, 1.0f}, {130.0f, -150.0f}, {ProgressBarWidth, 34.0f},
-                               BarBackColour, "bar");
-    ui::Image& bar = Panel(world, "ProgressBar", *barBack.GetComponent<RectTransform>(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                           {ProgressBarWidth, 34.0f}, BarFillColour, "bar");
+        W::Label(world, "PositionText", page, {0.0f, 1.0f}, {170.0f, -230.0f}, {300.0f, 150.0f}, "", 110.0f);
+    ui::Image& barBack =
+        W::Panel(world, "ProgressBack", page, Top, {130.0f, -230.0f}, {ProgressBarWidth, 34.0f}, C::BarBack, "bar");
+    ui::Image& bar = W::Panel(world, "ProgressBar", *barBack.GetComponent<RectTransform>(), Centre, {0.0f, 0.0f},
+                              {ProgressBarWidth, 34.0f}, C::Blue, "bar");
     bar.MakeFilled(ui::FillMethod::Horizontal);
     RectTransform& barRect = *bar.GetComponent<RectTransform>();
     ui::Image& leaderMarker =
-        Panel(world, "FirstPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}, LeaderColour, "circle");
-    ui::Image& playerMarker = Panel(world, "PlayerPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f},
-                                    PlayerColour, "circle");
+        W::Panel(world, "FirstPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}, C::Leader, "circle");
+    ui::Image& playerMarker =
+        W::Panel(world, "PlayerPositionImage", barRect, {0.0f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, C::Green, "circle");
     ui::Text& playerMarkerName =
-        Label(world, "PlayerPositionName", barRect, {0.0f, 0.5f}, {0.0f, -50.0f}, {300.0f, 50.0f}, "", 34.0f);
+        W::Label(world, "PlayerPositionName", barRect, {0.0f, 0.5f}, {0.0f, -50.0f}, {300.0f, 50.0f}, "", 34.0f);
     // The name rides with the player's marker.
     playerMarkerName.GetTransform().SetParent(&playerMarker.GetTransform(), false);
-    playerMarkerName.GetComponent<RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    playerMarkerName.GetComponent<RectTransform>()->SetAnchors(Centre, Centre);
     leaderMarker.GetGameObject().SetActive(false);
     playerMarker.GetGameObject().SetActive(false);
     return {page, positionText, bar, leaderMarker, playerMarker, playerMarkerName};
@@ -97,24 +65,23 @@ LevelHud::RacePage BuildRacePage(World& world, RectTransform& canvas) {
 // The countdown on the race page: the numbers 3, 2, 1, "GO!" and the opponents panel, all hidden
 // until the countdown shows them.
 CountdownUI& BuildCountdown(World& world, RectTransform& racePage) {
-    RectTransform& rect = RectTransform::Create(world, "CountdownUI", &racePage);
-    rect.FillParent();
+    RectTransform& rect = W::Filling(world, "CountdownUI", racePage);
     CountdownUI& countdown = rect.GetGameObject().AddComponent<CountdownUI>();
     const char* numbers[4] = {"GO!", "1", "2", "3"};
     for (std::size_t i = 0; i < 4; ++i) {
-        ui::Text& number = Label(world, std::string("Count") + numbers[i], rect, {0.5f, 0.5f}, {0.0f, 120.0f},
-                                 {700.0f, 400.0f}, numbers[i], 320.0f);
-        number.SetColor(i == 0 ? PlayerColour : Color::White());
+        ui::Text& number = W::Label(world, std::string("Count") + numbers[i], rect, Centre, {0.0f, 120.0f},
+                                    {700.0f, 400.0f}, numbers[i], 320.0f);
+        number.SetColor(i == 0 ? C::Green : Color::White());
         number.GetGameObject().SetActive(false);
         countdown.countDownNumbers[i] = &number.GetGameObject();
     }
-    ui::Image& panel = Panel(world, "OpponentImage", rect, {0.5f, 0.5f}, {0.0f, 150.0f}, {720.0f, 760.0f}, PanelColour);
+    ui::Image& panel = W::Panel(world, "OpponentImage", rect, Centre, {0.0f, 150.0f}, {720.0f, 760.0f}, C::Panel);
     RectTransform& panelRect = *panel.GetComponent<RectTransform>();
     countdown.opponentImage = &panel.GetGameObject();
     countdown.opponentsTitle =
-        &Label(world, "OpponentsTitle", panelRect, {0.5f, 1.0f}, {0.0f, -80.0f}, {640.0f, 100.0f}, "Opponents", 64.0f);
-    countdown.opponentsText = &Label(world, "OpponentsText", panelRect, {0.5f, 0.5f}, {0.0f, -50.0f}, {640.0f, 560.0f},
-                                     "", 54.0f, ui::TextAnchor::UpperCenter);
+        &W::Label(world, "OpponentsTitle", panelRect, Top, {0.0f, -80.0f}, {640.0f, 100.0f}, "Opponents", 64.0f);
+    countdown.opponentsText = &W::Label(world, "OpponentsText", panelRect, Centre, {0.0f, -50.0f}, {640.0f, 560.0f}, "",
+                                        54.0f, ui::TextAnchor::UpperCenter);
     panel.GetGameObject().SetActive(false);
     return countdown;
 }
@@ -122,10 +89,10 @@ CountdownUI& BuildCountdown(World& world, RectTransform& racePage) {
 // The on-screen joystick at the bottom of the canvas; the screen controller shows it on the race
 // page only.
 ui::Joystick& BuildJoystick(World& world, RectTransform& canvas) {
-    RectTransform& stickRect = Element(world, "Joystick", canvas, {0.5f, 0.0f}, {0.0f, 320.0f}, {360.0f, 360.0f});
+    RectTransform& stickRect = W::Element(world, "Joystick", canvas, Bottom, {0.0f, 320.0f}, {360.0f, 360.0f});
     ui::Image& stickBack = stickRect.GetGameObject().AddComponent<ui::Image>("joystick-background");
     stickBack.SetColor(Color::White().WithAlpha(0.35f));
-    RectTransform& handle = Element(world, "Handle", stickRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
+    RectTransform& handle = W::Element(world, "Handle", stickRect, Centre, {0.0f, 0.0f}, {150.0f, 150.0f});
     ui::Image& handleImage = handle.GetGameObject().AddComponent<ui::Image>("circle");
     handleImage.SetColor(Color::White().WithAlpha(0.8f));
     handleImage.SetRaycastTarget(false);
@@ -134,55 +101,300 @@ ui::Joystick& BuildJoystick(World& world, RectTransform& canvas) {
     return joystick;
 }
 
-// The results page: a row per place whose name text the race controller fills (the player's
-// row turns green), and the hint for the next race.
+// A level picture holder: a disc with the level's caption inside (LevelWinPage fills both).
+ui::Image& LevelPicture(World& world, const std::string& name, RectTransform& parent, Vec2 position) {
+    ui::Image& holder = W::Panel(world, name, parent, Top, position, {230.0f, 230.0f}, C::Blue, "circle");
+    ui::Text& caption = W::Label(world, "Caption", *holder.GetComponent<RectTransform>(), Centre, {0.0f, 0.0f},
+                                 {210.0f, 120.0f}, "", 46.0f);
+    caption.SetColor(C::Ink);
+    return holder;
+}
+
+// The results page: a row per place whose name text the race controller fills (the player's row
+// turns green), the pictures of this level and the next, one progress mark per race of the level,
+// and the collect, continue, replay and bonus buttons.
 LevelHud::ResultsPage BuildResultsPage(World& world, RectTransform& canvas) {
-    RectTransform& page = RectTransform::Create(world, "ResultsPage", &canvas);
-    page.FillParent();
-    ui::Image& panel = Panel(world, "ResultsPanel", page, {0.5f, 0.5f}, {0.0f, 100.0f}, {820.0f, 1020.0f}, PanelColour);
+    RectTransform& page = W::Filling(world, "ResultsPage", canvas);
+    ui::Image& panel = W::Panel(world, "ResultsPanel", page, Top, {0.0f, -1020.0f}, {900.0f, 1700.0f}, C::Panel);
     RectTransform& panelRect = *panel.GetComponent<RectTransform>();
-    Label(world, "ResultsTitle", panelRect, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f}, "Results", 80.0f);
+    W::Label(world, "ResultsTitle", panelRect, Top, {0.0f, -90.0f}, {700.0f, 110.0f}, "Results", 84.0f);
     std::vector<Ref<ui::Text>> rows;
     for (int i = 0; i < ResultRows; ++i) {
         ui::Image& rowImage =
-            Panel(world, "Row" + std::to_string(i + 1), panelRect, {0.5f, 1.0f},
-                  {0.0f, -230.0f - 125.0f * static_cast<float>(i)}, {720.0f, 105.0f}, Color::White(), "button");
+            W::Panel(world, "Row" + std::to_string(i + 1), panelRect, Top,
+                     {0.0f, -215.0f - 98.0f * static_cast<float>(i)}, {760.0f, 86.0f}, Color::White(), "button");
         RectTransform& rowRect = *rowImage.GetComponent<RectTransform>();
-        ui::Text& place = Label(world, "Place", rowRect, {0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 90.0f},
-                                RaceManager::PlaceToString(i + 1), 48.0f);
-        place.SetColor(Color::FromBytes(20, 24, 48));
-        ui::Text& name = Label(world, "Name", rowRect, {0.5f, 0.5f}, {60.0f, 0.0f}, {480.0f, 90.0f}, "", 52.0f,
-                               ui::TextAnchor::MiddleLeft);
-        name.SetColor(Color::FromBytes(20, 24, 48));
+        ui::Text& place = W::Label(world, "Place", rowRect, {0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 80.0f},
+                                   RaceManager::PlaceToString(i + 1), 46.0f);
+        place.SetColor(C::Ink);
+        ui::Text& name = W::Label(world, "Name", rowRect, Centre, {60.0f, 0.0f}, {500.0f, 80.0f}, "", 50.0f,
+                                  ui::TextAnchor::MiddleLeft);
+        name.SetColor(C::Ink);
         rows.emplace_back(&name);
     }
-    Label(world, "ResultsHint", page, {0.5f, 0.0f}, {0.0f, 260.0f}, {900.0f, 90.0f}, "Tap or press a key to race again",
-          44.0f);
-    return {page, std::move(rows)};
+
+    ui::Image& current = LevelPicture(world, "CurrentLevelImage", panelRect, {-240.0f, -930.0f});
+    W::Label(world, "NextArrow", panelRect, Top, {0.0f, -930.0f}, {200.0f, 120.0f}, ">", 110.0f);
+    ui::Image& next = LevelPicture(world, "NextLevelImage", panelRect, {240.0f, -930.0f});
+
+    W::Label(world, "ProgressTitle", panelRect, Top, {0.0f, -1110.0f}, {760.0f, 70.0f}, "Races of this level", 44.0f)
+        .SetColor(C::Muted);
+    std::vector<Ref<GameObject>> marks;
+    const float markWidth = 220.0f;
+    for (int i = 0; i < LevelHud::RacesPerLevel; ++i) {
+        const float x = (static_cast<float>(i) - (LevelHud::RacesPerLevel - 1) / 2.0f) * (markWidth + 30.0f);
+        // The empty slot stays when its mark is hidden; the mark fills it as races are won.
+        W::Panel(world, "ProgressSlot" + std::to_string(i + 1), panelRect, Top, {x, -1190.0f}, {markWidth, 50.0f},
+                 C::BarBack, "bar");
+        ui::Image& mark = W::Panel(world, "ProgressMark" + std::to_string(i + 1), panelRect, Top, {x, -1190.0f},
+                                   {markWidth, 50.0f}, C::Green, "bar");
+        mark.MakeFilled(ui::FillMethod::Horizontal);
+        mark.SetFillAmount(1.0f);  // races before the one just won show full
+        marks.emplace_back(&mark.GetGameObject());
+    }
+
+    W::LabelledButton collect =
+        W::Button(world, "CollectButton", panelRect, Top, {0.0f, -1380.0f}, {560.0f, 160.0f}, "x10", C::Leader, 76.0f);
+    collect.label.SetColor(C::Ink);
+    W::LabelledButton proceed = W::Button(world, "ContinueButton", panelRect, Top, {0.0f, -1380.0f}, {560.0f, 160.0f},
+                                          "Continue", C::DarkGreen, 70.0f);
+    W::LabelledButton again = W::Button(world, "PlayAgainButton", panelRect, Top, {-210.0f, -1580.0f}, {400.0f, 130.0f},
+                                        "Play again", C::DeepBlue, 54.0f);
+    W::LabelledButton bonus = W::Button(world, "BonusButton", panelRect, Top, {210.0f, -1580.0f}, {400.0f, 130.0f},
+                                        "Bonus level", C::Red, 54.0f);
+    return {page,           std::move(rows), current,        next,         std::move(marks),
+            collect.button, collect.label,   proceed.button, again.button, bonus.button};
 }
 
-// The start menu: the level's name and a plain start button (wired to the race controller).
-LevelHud::StartMenu BuildStartMenu(World& world, RectTransform& canvas, const std::string& levelName) {
-    RectTransform& page = RectTransform::Create(world, "StartMenu", &canvas);
-    page.FillParent();
-    Label(world, "LevelName", page, {0.5f, 1.0f}, {0.0f, -260.0f}, {900.0f, 140.0f}, levelName, 90.0f);
-    RectTransform& startRect = Element(world, "StartButton", page, {0.5f, 0.0f}, {0.0f, 420.0f}, {560.0f, 170.0f});
-    startRect.GetGameObject().AddComponent<ui::Image>("button").SetColor(BarFillColour);
-    ui::Button& startButton = startRect.GetGameObject().AddComponent<ui::Button>();
-    Label(world, "StartText", startRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 150.0f}, "Start race", 70.0f);
-    return {page, startButton};
+// The page of a lost race: try again or back to the menu.
+LevelHud::GameOverPage BuildGameOverPage(World& world, RectTransform& canvas) {
+    RectTransform& page = BackedPage(world, "GameOverPage", canvas);
+    PageTitle(world, page, "Race lost");
+    W::Label(world, "GameOverText", page, Centre, {0.0f, 200.0f}, {860.0f, 200.0f}, "The others were faster this time.",
+             56.0f);
+    W::LabelledButton retry =
+        W::Button(world, "RetryButton", page, Centre, {0.0f, -80.0f}, {560.0f, 160.0f}, "Try again", C::DarkGreen);
+    W::LabelledButton home =
+        W::Button(world, "GameOverHomeButton", page, Centre, {0.0f, -280.0f}, {560.0f, 140.0f}, "Menu", C::DeepBlue);
+    return {page, retry.button, home.button};
+}
+
+// A small red badge at the top right corner of a button.
+GameObject& Badge(World& world, const std::string& name, ui::Button& button) {
+    RectTransform& parent = *button.GetComponent<RectTransform>();
+    ui::Image& badge = W::Panel(world, name, parent, {1.0f, 1.0f}, {-14.0f, -14.0f}, {48.0f, 48.0f}, C::Red, "circle");
+    W::Label(world, "Mark", *badge.GetComponent<RectTransform>(), Centre, {0.0f, 0.0f}, {48.0f, 48.0f}, "!", 36.0f);
+    return badge.GetGameObject();
+}
+
+// The start menu over the grid: the level, the player's name, the race count, the play button and
+// the buttons of the other pages.
+LevelHud::StartMenu BuildStartMenu(World& world, RectTransform& canvas, const std::string& levelTitle,
+                                   const std::string& trackName) {
+    RectTransform& page = W::Filling(world, "StartMenu", canvas);
+    ui::Image& header = W::Panel(world, "Header", page, Top, {0.0f, -380.0f}, {900.0f, 420.0f}, C::Panel);
+    RectTransform& headerRect = *header.GetComponent<RectTransform>();
+    ui::Text& title =
+        W::Label(world, "LevelTitle", headerRect, Top, {0.0f, -80.0f}, {840.0f, 120.0f}, levelTitle, 96.0f);
+    W::Label(world, "TrackName", headerRect, Top, {0.0f, -170.0f}, {840.0f, 70.0f}, trackName, 50.0f)
+        .SetColor(C::Muted);
+
+    W::Label(world, "PilotLabel", headerRect, Top, {-300.0f, -280.0f}, {200.0f, 90.0f}, "Pilot", 48.0f,
+             ui::TextAnchor::MiddleLeft)
+        .SetColor(C::Muted);
+    RectTransform& fieldRect = W::Element(world, "NameInput", headerRect, Top, {90.0f, -280.0f}, {560.0f, 100.0f});
+    fieldRect.GetGameObject().AddComponent<ui::Image>("button").SetColor(Color::FromBytes(240, 240, 250));
+    ui::InputField& field = fieldRect.GetGameObject().AddComponent<ui::InputField>();
+    ui::Text& fieldText = W::Label(world, "Text", fieldRect, Centre, {0.0f, 0.0f}, {500.0f, 90.0f}, "", 50.0f,
+                                   ui::TextAnchor::MiddleLeft);
+    fieldText.SetColor(C::Ink);
+    field.SetTextComponent(&fieldText);
+    field.SetCharacterLimit(18);
+
+    W::Label(world, "RacesLabel", headerRect, Top, {-300.0f, -370.0f}, {200.0f, 70.0f}, "Races", 44.0f,
+             ui::TextAnchor::MiddleLeft)
+        .SetColor(C::Muted);
+    ui::Text& races = W::Label(world, "RacesPlayedText", headerRect, Top, {90.0f, -370.0f}, {560.0f, 70.0f}, "0", 48.0f,
+                               ui::TextAnchor::MiddleLeft);
+
+    W::LabelledButton play =
+        W::Button(world, "PlayButton", page, Bottom, {0.0f, 560.0f}, {620.0f, 190.0f}, "Play", C::DarkGreen, 96.0f);
+    const char* names[4] = {"ShopButton", "MapButton", "ConfigButton", "AboutButton"};
+    const char* labels[4] = {"Shop", "Map", "Settings", "About"};
+    ui::Button* buttons[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * 240.0f;
+        buttons[i] =
+            &W::Button(world, names[i], page, Bottom, {x, 330.0f}, {220.0f, 140.0f}, labels[i], C::DeepBlue, 38.0f)
+                 .button;
+    }
+    GameObject& shopBadge = Badge(world, "ShopNotification", *buttons[0]);
+    GameObject& mapBadge = Badge(world, "MapNotification", *buttons[1]);
+    return {page,        title,       field,       races,     play.button, *buttons[0],
+            *buttons[1], *buttons[2], *buttons[3], shopBadge, mapBadge};
+}
+
+// A secondary page: title, a content card with a line of text, and the way back.
+LevelHud::SimplePage BuildSimplePage(World& world, RectTransform& canvas, const std::string& name,
+                                     const std::string& title, const std::string& text) {
+    RectTransform& page = BackedPage(world, name + "Page", canvas);
+    PageTitle(world, page, title);
+    ui::Image& card = W::Panel(world, name + "Content", page, Centre, {0.0f, 60.0f}, {900.0f, 1180.0f}, C::Card);
+    RectTransform& content = *card.GetComponent<RectTransform>();
+    W::Label(world, "Text", content, Top, {0.0f, -300.0f}, {800.0f, 500.0f}, text, 52.0f);
+    W::LabelledButton home =
+        W::Button(world, name + "HomeButton", page, Bottom, {0.0f, 220.0f}, {560.0f, 150.0f}, "Back", C::DeepBlue);
+    return {page, content, home.button};
+}
+
+// The privacy dialog: overview, the manage page with its two switches and its confirm button, the
+// page of a declined consent inside it, and the thank-you page.
+LevelHud::PrivacyDialog BuildPrivacyDialog(World& world, RectTransform& parent) {
+    RectTransform& root = W::Modal(world, "PrivacyDialog", parent);
+    const Vec2 cardSize{940.0f, 1240.0f};
+
+    ui::Image& overview = W::Panel(world, "DatenschutzAll", root, Centre, {0.0f, 0.0f}, cardSize, C::Card);
+    RectTransform& overviewRect = *overview.GetComponent<RectTransform>();
+    W::Label(world, "Title", overviewRect, Top, {0.0f, -110.0f}, {860.0f, 120.0f}, "Privacy", 84.0f);
+    W::Label(world, "Text", overviewRect, Top, {0.0f, -400.0f}, {820.0f, 420.0f},
+             "Two things are shared only if you allow them: anonymous statistics of your races "
+             "(started, finished), and the data that suits ads to you.",
+             50.0f);
+    W::LabelledButton acceptAll = W::Button(world, "PrivacyAcceptAllButton", overviewRect, Top, {0.0f, -760.0f},
+                                            {620.0f, 150.0f}, "Accept all", C::DarkGreen);
+    W::LabelledButton manageButton = W::Button(world, "PrivacyManageButton", overviewRect, Top, {0.0f, -940.0f},
+                                               {620.0f, 150.0f}, "Choose", C::DeepBlue);
+    W::LabelledButton close = W::Button(world, "PrivacyCloseButton", overviewRect, Top, {0.0f, -1110.0f},
+                                        {620.0f, 130.0f}, "Close", C::BarBack, 54.0f);
+
+    ui::Image& manage = W::Panel(world, "DatenschutzManage", root, Centre, {0.0f, 0.0f}, cardSize, C::Card);
+    RectTransform& manageRect = *manage.GetComponent<RectTransform>();
+    W::Label(world, "Title", manageRect, Top, {0.0f, -110.0f}, {860.0f, 120.0f}, "Your choice", 84.0f);
+    RectTransform& toggleSite = W::Element(world, "ToggleSite", manageRect, Top, {0.0f, -470.0f}, {860.0f, 560.0f});
+    W::LabelledToggle analytics =
+        W::Toggle(world, "AnalyticsToggle", toggleSite, Top, {0.0f, -90.0f}, 820.0f, "Race statistics");
+    W::Label(world, "AnalyticsText", toggleSite, Top, {0.0f, -210.0f}, {800.0f, 90.0f},
+             "Which races are started and finished", 40.0f)
+        .SetColor(C::Muted);
+    W::LabelledToggle ads = W::Toggle(world, "AdsToggle", toggleSite, Top, {0.0f, -340.0f}, 820.0f, "Suited ads");
+    W::Label(world, "AdsText", toggleSite, Top, {0.0f, -460.0f}, {800.0f, 90.0f}, "Ads chosen by what you like", 40.0f)
+        .SetColor(C::Muted);
+    ui::Image& declined = W::Panel(world, "SadGdpr", manageRect, Top, {0.0f, -470.0f}, {860.0f, 560.0f}, C::Card);
+    RectTransform& declinedRect = *declined.GetComponent<RectTransform>();
+    W::Label(world, "Text", declinedRect, Top, {0.0f, -200.0f}, {800.0f, 340.0f},
+             "Understood: no race statistics are sent. You can allow them here at any time.", 50.0f);
+    W::LabelledButton save = W::Button(world, "PrivacySaveButton", declinedRect, Top, {0.0f, -470.0f}, {620.0f, 140.0f},
+                                       "Save my choice", C::DeepBlue, 54.0f);
+    declined.GetGameObject().SetActive(false);
+    W::LabelledButton confirm = W::Button(world, "PrivacyConfirmButton", manageRect, Top, {0.0f, -1080.0f},
+                                          {620.0f, 150.0f}, "Confirm", C::DarkGreen);
+
+    ui::Image& thanks = W::Panel(world, "DatenschutzMakesBetter", root, Centre, {0.0f, 0.0f}, cardSize, C::Card);
+    RectTransform& thanksRect = *thanks.GetComponent<RectTransform>();
+    W::Label(world, "Title", thanksRect, Top, {0.0f, -110.0f}, {860.0f, 120.0f}, "Thank you!", 84.0f);
+    W::Label(world, "Text", thanksRect, Top, {0.0f, -420.0f}, {820.0f, 380.0f},
+             "Your race statistics help to make the tracks and the rivals better.", 52.0f);
+    W::LabelledButton done = W::Button(world, "PrivacyDoneButton", thanksRect, Top, {0.0f, -1080.0f}, {620.0f, 150.0f},
+                                       "Done", C::DarkGreen);
+
+    manage.GetGameObject().SetActive(false);
+    thanks.GetGameObject().SetActive(false);
+    root.GetGameObject().SetActive(false);
+    return {root,
+            overview.GetGameObject(),
+            acceptAll.button,
+            manageButton.button,
+            close.button,
+            manage.GetGameObject(),
+            toggleSite.GetGameObject(),
+            analytics.toggle,
+            ads.toggle,
+            confirm.button,
+            declined.GetGameObject(),
+            save.button,
+            thanks.GetGameObject(),
+            done.button};
+}
+
+// The configuration page: sound, vibration and privacy, with the privacy dialog over it.
+LevelHud::ConfigurationPage BuildConfigurationPage(World& world, RectTransform& canvas) {
+    RectTransform& page = BackedPage(world, "ConfigurationPage", canvas);
+    PageTitle(world, page, "Settings");
+    ui::Image& card = W::Panel(world, "ConfigurationContent", page, Centre, {0.0f, 160.0f}, {900.0f, 700.0f}, C::Card);
+    RectTransform& content = *card.GetComponent<RectTransform>();
+    W::LabelledToggle sound = W::Toggle(world, "SoundToggle", content, Top, {0.0f, -130.0f}, 800.0f, "Sound");
+    W::LabelledToggle vibration =
+        W::Toggle(world, "VibrationToggle", content, Top, {0.0f, -300.0f}, 800.0f, "Vibration");
+    W::LabelledButton privacy =
+        W::Button(world, "PrivacyButton", content, Top, {0.0f, -500.0f}, {800.0f, 140.0f}, "Privacy", C::DeepBlue);
+    W::LabelledButton home =
+        W::Button(world, "ConfigHomeButton", page, Bottom, {0.0f, 220.0f}, {560.0f, 150.0f}, "Back", C::DeepBlue);
+    LevelHud::PrivacyDialog dialog = BuildPrivacyDialog(world, page);
+    return {page, sound.toggle, vibration.toggle, privacy.button, home.button, dialog};
+}
+
+// The first-start question, over everything: the request with accept and choose, and once
+// accepted the thanks with the way to change the choice.
+LevelHud::ConsentPopUp BuildConsentPopUp(World& world, RectTransform& canvas) {
+    RectTransform& root = W::Modal(world, "GdprPopUp", canvas);
+    ui::Image& request = W::Panel(world, "GdprRequest", root, Centre, {0.0f, 0.0f}, {940.0f, 1100.0f}, C::Card);
+    RectTransform& requestRect = *request.GetComponent<RectTransform>();
+    W::Label(world, "Title", requestRect, Top, {0.0f, -110.0f}, {860.0f, 120.0f}, "Your privacy", 84.0f);
+    W::Label(world, "Text", requestRect, Top, {0.0f, -420.0f}, {820.0f, 460.0f},
+             "Welcome to Starlane! May we keep anonymous statistics of your races and suit ads to you? "
+             "You can change this at any time in the settings.",
+             50.0f);
+    W::LabelledButton accept = W::Button(world, "ConsentAcceptButton", requestRect, Top, {0.0f, -800.0f},
+                                         {620.0f, 150.0f}, "Accept all", C::DarkGreen);
+    W::LabelledButton choose = W::Button(world, "ConsentChooseButton", requestRect, Top, {0.0f, -970.0f},
+                                         {620.0f, 130.0f}, "Choose", C::DeepBlue, 54.0f);
+    ui::Image& answered = W::Panel(world, "GdprAnswered", root, Centre, {0.0f, 0.0f}, {940.0f, 700.0f}, C::Card);
+    RectTransform& answeredRect = *answered.GetComponent<RectTransform>();
+    W::Label(world, "Title", answeredRect, Top, {0.0f, -110.0f}, {860.0f, 120.0f}, "Thank you!", 84.0f);
+    W::Label(world, "Text", answeredRect, Top, {0.0f, -300.0f}, {820.0f, 220.0f},
+             "Settings > Privacy changes your choice at any time.", 50.0f);
+    W::LabelledButton ok =
+        W::Button(world, "ConsentOkButton", answeredRect, Top, {0.0f, -560.0f}, {500.0f, 150.0f}, "OK", C::DarkGreen);
+    answered.GetGameObject().SetActive(false);
+    return {root, request.GetGameObject(), accept.button, choose.button, answered.GetGameObject(), ok.button};
+}
+
+// The question before quitting.
+LevelHud::ExitPopUp BuildExitPopUp(World& world, RectTransform& canvas) {
+    RectTransform& root = W::Modal(world, "ExitPopUp", canvas);
+    ui::Image& card = W::Panel(world, "ExitCard", root, Centre, {0.0f, 0.0f}, {860.0f, 600.0f}, C::Card);
+    RectTransform& cardRect = *card.GetComponent<RectTransform>();
+    W::Label(world, "Title", cardRect, Top, {0.0f, -140.0f}, {800.0f, 140.0f}, "Quit Starlane?", 80.0f);
+    W::LabelledButton quit =
+        W::Button(world, "ExitQuitButton", cardRect, Top, {-200.0f, -420.0f}, {340.0f, 150.0f}, "Quit", C::Red);
+    W::LabelledButton stay =
+        W::Button(world, "ExitStayButton", cardRect, Top, {200.0f, -420.0f}, {340.0f, 150.0f}, "Stay", C::DarkGreen);
+    root.GetGameObject().SetActive(false);
+    return {root, quit.button, stay.button};
 }
 
 }  // namespace
 
-LevelHud LevelHud::Build(World& world, const std::string& levelName) {
-    RectTransform& canvas = BuildCanvas(world);
+LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std::string& trackName) {
+    RectTransform& canvas = W::Canvas(world, {ReferenceWidth, ReferenceHeight});
     RacePage race = BuildRacePage(world, canvas);
     CountdownUI& countdown = BuildCountdown(world, race.page);
     ui::Joystick& joystick = BuildJoystick(world, canvas);
     ResultsPage results = BuildResultsPage(world, canvas);
-    StartMenu menu = BuildStartMenu(world, canvas, levelName);
-    return {canvas, race, countdown, joystick, std::move(results), menu};
+    GameOverPage gameOver = BuildGameOverPage(world, canvas);
+    StartMenu menu = BuildStartMenu(world, canvas, levelTitle, trackName);
+    SimplePage shop = BuildSimplePage(world, canvas, "Shop", "Shop", "Ships to buy with your diamonds dock here.");
+    SimplePage map = BuildSimplePage(world, canvas, "Map", "Map", "The levels you have reached, to race any of them.");
+    ConfigurationPage configuration = BuildConfigurationPage(world, canvas);
+    SimplePage about = BuildSimplePage(
+        world, canvas, "About", "About",
+        "Starlane: a space race for phones. Steer through the gates with the joystick, pick up diamonds and beat "
+        "five rivals flown by a trained neural network. Made with SDL2, OpenGL ES, Bullet, GLM, nlohmann-json "
+        "and CLI11.");
+    ConsentPopUp consent = BuildConsentPopUp(world, canvas);
+    ExitPopUp exit = BuildExitPopUp(world, canvas);
+    return {canvas,        race,  countdown, joystick, std::move(results), gameOver, menu, shop, map,
+            configuration, about, consent,   exit};
 }
 
 }  // namespace starlane

@@ -1,13 +1,18 @@
-// The HUD of a regular level scene, laid out for a 1080 x 1920 portrait screen and scaled with
-// the width: one canvas holding, in drawing order, the race page (place text, progress bar with
-// the leader's and the player's markers, and the countdown's numbers and opponents panel), the
-// joystick, the results page and the start menu.
+// The HUD and the pages of a level scene, laid out for a 1080 x 1920 portrait screen. The canvas
+// keeps that whole area on any screen (a landscape window shows it at full height with room at the
+// sides). One canvas holds, in drawing order: the race page (place text, progress bar with the
+// leader's and the player's markers, the countdown's numbers and opponents panel), the joystick,
+// the results page, the game-over page, the start menu, the shop and map pages, the configuration
+// page with the privacy dialog, the about page, the first-start
+// consent pop-up and the exit pop-up.
 //
 // Build() makes the objects and returns the references the scene's controllers are wired to;
 // each page has its own builder in LevelHud.cpp, so a new page or HUD element is one more builder
-// and one more member here. Everything is built as the scene starts it: pages active (the screen
-// controller shows one at a time), markers, countdown numbers and panel hidden until the race
-// shows them.
+// and one more member here. LevelScene wires the buttons. Names: every tappable element has a
+// stable object name (PlayButton, CollectButton, SoundToggle ...) and a visible label.
+//
+// Everything is built as the scene starts it: pages active (the screen controller shows one at a
+// time), pop-ups, markers, countdown numbers and panel hidden until they are shown.
 #pragma once
 
 #include <string>
@@ -16,9 +21,11 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace starlane {
 
@@ -26,6 +33,12 @@ class CountdownUI;
 class World;
 
 struct LevelHud {
+    /// The reference screen the pages are laid out for (units).
+    static constexpr float ReferenceWidth = 1080.0f;
+    static constexpr float ReferenceHeight = 1920.0f;
+    /// Races of every level: one progress mark each on the results page.
+    static constexpr int RacesPerLevel = 3;
+
     /// The race page: place text and progress bar.
     struct RacePage {
         ui::RectTransform& page;
@@ -39,19 +52,92 @@ struct LevelHud {
         /// Rides with the player's marker.
         ui::Text& playerMarkerName;
     };
-    /// The results page: one row per place.
+    /// The results page: a row per place, the level pictures, the progress marks and the buttons.
     struct ResultsPage {
         ui::RectTransform& page;
         /// The name text of each row, first place first.
         std::vector<Ref<ui::Text>> rows;
+        /// Picture holders of the level just played and the next one (a caption text inside).
+        ui::Image& currentLevelImage;
+        ui::Image& nextLevelImage;
+        /// One mark per race of a level; each is a filled image.
+        std::vector<Ref<GameObject>> progressMarks;
+        ui::Button& collectButton;
+        ui::Text& collectText;
+        ui::Button& continueButton;
+        ui::Button& playAgainButton;
+        ui::Button& bonusButton;
     };
-    /// The start menu: the level's name and a start button (not yet wired).
+    /// The page of a lost race.
+    struct GameOverPage {
+        ui::RectTransform& page;
+        ui::Button& retryButton;
+        ui::Button& homeButton;
+    };
+    /// The start menu: the level, the player's name, the race count, play and the other pages.
     struct StartMenu {
         ui::RectTransform& page;
+        ui::Text& levelTitle;
+        ui::InputField& nameInput;
+        ui::Text& racesPlayedText;
         ui::Button& startButton;
+        ui::Button& shopButton;
+        ui::Button& mapButton;
+        ui::Button& configButton;
+        ui::Button& aboutButton;
+        /// Badges on the shop and map buttons.
+        GameObject& shopBadge;
+        GameObject& mapBadge;
+    };
+    /// A secondary page with a title, a content area and a button back to the start menu.
+    struct SimplePage {
+        ui::RectTransform& page;
+        /// Where the page's own content goes (the map's levels, the shop's ships).
+        ui::RectTransform& content;
+        ui::Button& homeButton;
+    };
+    /// The privacy dialog of the configuration page (see ManageAnalyticsAds).
+    struct PrivacyDialog {
+        ui::RectTransform& root;
+        GameObject& overview;
+        ui::Button& acceptAllButton;
+        ui::Button& manageButton;
+        ui::Button& closeButton;
+        GameObject& manage;
+        GameObject& toggleSite;
+        ui::Toggle& analyticsToggle;
+        ui::Toggle& adsToggle;
+        ui::Button& confirmButton;
+        GameObject& declined;
+        ui::Button& saveButton;
+        GameObject& thanks;
+        ui::Button& doneButton;
+    };
+    /// The configuration page: sound, vibration, privacy.
+    struct ConfigurationPage {
+        ui::RectTransform& page;
+        ui::Toggle& soundToggle;
+        ui::Toggle& vibrationToggle;
+        ui::Button& privacyButton;
+        ui::Button& homeButton;
+        PrivacyDialog privacy;
+    };
+    /// The first-start question: the request (first child) and the thanks (second child).
+    struct ConsentPopUp {
+        ui::RectTransform& root;
+        GameObject& request;
+        ui::Button& acceptButton;
+        ui::Button& chooseButton;
+        GameObject& answered;
+        ui::Button& okButton;
+    };
+    /// Asks whether to quit.
+    struct ExitPopUp {
+        ui::RectTransform& root;
+        ui::Button& quitButton;
+        ui::Button& stayButton;
     };
 
-    /// The canvas every page hangs from.
     ui::RectTransform& canvas;
     RacePage race;
     /// On the race page.
@@ -59,10 +145,18 @@ struct LevelHud {
     /// Under the pages; the screen controller shows it during the race only.
     ui::Joystick& joystick;
     ResultsPage results;
+    GameOverPage gameOver;
     StartMenu menu;
+    SimplePage shop;
+    SimplePage map;
+    ConfigurationPage configuration;
+    SimplePage about;
+    ConsentPopUp consent;
+    ExitPopUp exit;
 
-    /// Creates the canvas and every page in `world`; `levelName` is shown on the start menu.
-    static LevelHud Build(World& world, const std::string& levelName);
+    /// Creates the canvas and every page in `world`; `levelTitle` and `trackName` head the start
+    /// menu.
+    static LevelHud Build(World& world, const std::string& levelTitle, const std::string& trackName);
 };
 
 }  // namespace starlane

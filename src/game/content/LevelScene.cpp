@@ -1,6 +1,9 @@
 #include "game/content/LevelScene.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "engine/agents/BehaviourParameters.h"
@@ -23,44 +26,26 @@
 #include "game/art/ParticlePresets.h"
 #include "game/content/GadgetScene.h"
 #include "game/content/LevelHud.h"
+#include "game/content/PersistentObjects.h"
 #include "game/content/ShipTemplates.h"
+#include "game/core/SceneIndex.h"
 #include "game/core/Tags.h"
+#include "game/flow/BackPressHandler.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
-#include "game/race/CSVnames.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/LevelHandler.h"
+#include "game/race/LevelWinPage.h"
+#include "game/race/ParticleTrigger.h"
 #include "game/race/RaceManager.h"
+#include "game/race/SimpleCamFollow.h"
 #include "game/race/SpaceArea.h"
-#include "game/ships/Manager.h"
 #include "game/ships/SpacePlayer.h"
+#include "game/ui/ManageAnalyticsAds.h"
 
 namespace starlane {
 
 namespace {
-
-// After the results: a key or a tap loads the scene again for the next race.
-class NextRaceOnPress : public Component {
-public:
-    Ref<GameManager> game;
-    void Update() override {
-        if (!game || game->currentState != GameManager::PageState::LevelWin) {
-            shownAt = -1.0;
-            return;
-        }
-        const double now = GetWorld().GetTime().Seconds();
-        if (shownAt < 0.0) shownAt = now;
-        if (now - shownAt < MinimumSeconds) return;  // a press still held from the race does not count
-        const Input& input = GetWorld().GetSystem<Input>();
-        bool pressed = input.AnyKeyDown();
-        for (const Touch& touch : input.Touches()) pressed = pressed || touch.phase == TouchPhase::Began;
-        if (pressed) GetWorld().LoadScene(GetWorld().Scenes().ActiveSceneIndex());
-    }
-
-private:
-    static constexpr double MinimumSeconds = 1.0;
-    double shownAt = -1.0;
-};
 
 // An effect that waits to be played: made on an inactive object, since an effect added to an
 // active one starts at once, before its flag could be cleared.
@@ -123,25 +108,12 @@ GameObject& MakeCrownTemplate(World& world) {
     return crown;
 }
 
-// The objects that live for the whole run; copies made by later loads destroy themselves.
-void BuildPersistentObjects(World& world, const std::string& namesText) {
-    AudioSystem& audio = world.GetSystem<AudioSystem>();
-    GameObject& handlerObject = world.CreateObject("LevelHandler");
-    LevelHandler& handler = handlerObject.AddComponent<LevelHandler>();
-    if (LevelHandler::Instance(world) == &handler) {
-        for (GameClip clip : {GameClip::CountdownTick, GameClip::Start}) {
-            GameObject& sound = world.CreateObject("CountdownSound", &handlerObject.GetTransform());
-            handler.countdown.emplace_back(&sound.AddComponent<AudioSource>(GameClips::Shared(audio, clip)));
-        }
-        GameObject& music = world.CreateObject("GameMusic", &handlerObject.GetTransform());
-        AudioSource& source = music.AddComponent<AudioSource>(GameClips::Shared(audio, GameClip::MusicLoop));
-        source.loop = true;
-        source.Play();
-        handler.gameSound = &source;
-    }
-    GameObject& namesObject = world.CreateObject("CSVnames");
-    namesObject.AddComponent<CSVnames>().csvFile = namesText;
-    world.CreateObject("Manager").AddComponent<Manager>();
+// Sparks on the finish gate's template, played when a ship passes it.
+void AddFinishLineSparks(World& world, SpaceArea& area) {
+    GameObject* finish = area.finishPrefab.Get();
+    if (!finish) return;
+    ParticleTrigger& trigger = finish->AddComponent<ParticleTrigger>();
+    trigger.psFinishLine = &Effect(world, "FinishLineSparks", finish->GetTransform(), ParticlePresets::Celebration());
 }
 
 // The ship templates: the opponent with every ship model, and the player's ship.
@@ -201,21 +173,187 @@ PlayerEffects BuildPlayerEffects(World& world) {
     return {boost, shortBoost, dragDown, dragLeft, dragRight};
 }
 
-// The screen controller with its pages and the next-race key. Left inactive, as its creation
-// step loads the profile and shows the start menu: the caller enables it once the scene is wired.
-GameManager& BuildGameManager(World& world, Player& player, const LevelHud& hud) {
+// The level pictures of the results page: one per regular level of the build, each its own colour.
+std::vector<LevelWinPage::Picture> LevelPictures(const World& world) {
+    static const ui::Color Palette[] = {ui::Color::FromBytes(90, 170, 255),  ui::Color::FromBytes(110, 255, 127),
+                                        ui::Color::FromBytes(255, 205, 60),  ui::Color::FromBytes(255, 120, 90),
+                                        ui::Color::FromBytes(200, 130, 255), ui::Color::FromBytes(90, 230, 220),
+                                        ui::Color::FromBytes(255, 150, 210), ui::Color::FromBytes(180, 220, 90),
+                                        ui::Color::FromBytes(255, 170, 60),  ui::Color::FromBytes(150, 160, 255)};
+    const int levels = std::max(1, world.Scenes().SceneCount() - 2);
+    std::vector<LevelWinPage::Picture> pictures;
+    for (int level = 1; level <= levels; ++level) {
+        const ui::Color colour = Palette[static_cast<std::size_t>(level - 1) % std::size(Palette)];
+        pictures.push_back({"circle", colour, "Level " + std::to_string(level)});
+    }
+    return pictures;
+}
+
+// What the start menu calls the scene: the tutorial, the bonus level or regular level L.
+std::string LevelTitle(const World& world) {
+    const int scene = world.Scenes().ActiveSceneIndex();
+    if (scene == SceneIndex::FirstScene) return "Tutorial";
+    if (scene == SceneIndex::BonusLevel) return "Bonus level";
+    return "Level " + std::to_string(scene - SceneIndex::OfLevel(0));
+}
+
+// The results celebration: confetti that keeps in front of the camera, played when a level is
+// completed.
+ParticleEffect& BuildCelebration(World& world, GameObject& camera) {
+    GameObject& object = world.CreateObject("LastSublevelCelebration");
+    SimpleCamFollow& follow = object.AddComponent<SimpleCamFollow>();
+    follow.player = &camera;
+    follow.offset = Vec3(0.0f, 4.0f, 30.0f);
+    return Effect(world, "Confetti", object.GetTransform(), ParticlePresets::Celebration());
+}
+
+// The screen controller and the back key with every page, button, counter and pop-up. Left
+// inactive, as its creation step loads the profile and shows the start menu: the caller enables it
+// once the scene is wired.
+GameManager& BuildGameManager(World& world, Player& player, const LevelHud& hud, ParticleEffect& celebration) {
     GameObject& object = world.CreateObject("GameManager");
     object.SetActive(false);
     GameManager& game = object.AddComponent<GameManager>();
     game.player = &player;
-    game.joystick = &hud.joystick;
-    game.pages[static_cast<std::size_t>(GameManager::PageState::StartMenu)] = &hud.menu.page.GetGameObject();
-    game.pages[static_cast<std::size_t>(GameManager::PageState::Play)] = &hud.race.page.GetGameObject();
-    game.pages[static_cast<std::size_t>(GameManager::PageState::LevelWin)] = &hud.results.page.GetGameObject();
-    object.AddComponent<NextRaceOnPress>().game = &game;
+    game.joystick = &hud.joystick.GetGameObject();
+    game.MainMenu = &hud.menu.page.GetGameObject();
+    game.LevelWinMenu = &hud.results.page.GetGameObject();
+    game.GameOverMenu = &hud.gameOver.page.GetGameObject();
+    game.ShopMenu = &hud.shop.page.GetGameObject();
+    game.MapMenu = &hud.map.page.GetGameObject();
+    game.ConfigurationMenu = &hud.configuration.page.GetGameObject();
+    game.AboutPageMenu = &hud.about.page.GetGameObject();
+    game.playerNameInput = &hud.menu.nameInput;
+    game.racesPlayedText = &hud.menu.racesPlayedText;
+    game.shopNotification = &hud.menu.shopBadge;
+    game.mapNotification = &hud.menu.mapBadge;
+    game.GdprPopUp = &hud.consent.root.GetGameObject();
+    game.soundToggle = &hud.configuration.soundToggle;
+    game.vibrationToggle = &hud.configuration.vibrationToggle;
+
+    game.collectButton = &hud.results.collectButton;
+    game.collectBtnText = &hud.results.collectText;
+    game.continueButton = &hud.results.continueButton;
+    game.playAgainBtn = &hud.results.playAgainButton;
+    // The bonus button is optional: a build without the bonus level has none.
+    if (world.Scenes().HasScene(SceneIndex::BonusLevel)) {
+        game.bonusLvlBtn = &hud.results.bonusButton;
+    } else {
+        hud.results.bonusButton.GetGameObject().SetActive(false);
+    }
+    game.nextLevelProgress = hud.results.progressMarks;
+    game.lastSublevelPS = &celebration;
+    LevelWinPage& pictures = hud.results.page.GetGameObject().AddComponent<LevelWinPage>();
+    pictures.levelImages = LevelPictures(world);
+    pictures.currentLevelImage = &hud.results.currentLevelImage;
+    pictures.nextLevelImage = &hud.results.nextLevelImage;
+    game.LevelWinPage = &pictures;
+
+    BackPressHandler& back = object.AddComponent<BackPressHandler>();
+    back.exitPopUp = &hud.exit.root.GetGameObject();
+    back.firstLaunch = &hud.consent.request;
+    const LevelHud::PrivacyDialog& privacy = hud.configuration.privacy;
+    back.datenschutzObjects = {
+        &privacy.root.GetGameObject(),          &privacy.overview, &privacy.manage,
+        &privacy.confirmButton.GetGameObject(), &privacy.declined, &privacy.saveButton.GetGameObject()};
+    game.mOnBackPress = &back;
     return game;
 }
 
+// The privacy dialog's controller on the dialog's own object.
+ManageAnalyticsAds& BuildPrivacyDialog(const LevelHud::PrivacyDialog& dialog, Player& player) {
+    ManageAnalyticsAds& manage = dialog.root.GetGameObject().AddComponent<ManageAnalyticsAds>();
+    manage.player = &player;
+    manage.analyticsToggle = &dialog.analyticsToggle;
+    manage.adsToggle = &dialog.adsToggle;
+    manage.acceptButton = &dialog.confirmButton;
+    manage.sadGdpr = &dialog.declined;
+    manage.toggleSite = &dialog.toggleSite;
+    manage.DatenschutzMakesBetter = &dialog.thanks;
+    manage.DatenschutzAll = &dialog.overview;
+    manage.datenschutzManage = &dialog.manage;
+    return manage;
+}
+
+// Every button, switch and input of the pages, bound to the controllers' operations.
+void WireControls(const LevelHud& hud, GameManager& game, RaceManager& race, BackPressHandler& back,
+                  ManageAnalyticsAds& privacy, Player& player) {
+    const auto onClick = [](ui::Button& button, Object& owner, std::function<void()> call) {
+        button.OnClick().AddListener(owner, std::move(call));
+    };
+    const LevelHud::StartMenu& menu = hud.menu;
+    onClick(menu.startButton, race, [&race] { race.StartRaceFunc(); });
+    onClick(menu.shopButton, game, [&game] {
+        game.GoShop();
+        game.ShopVisited();
+    });
+    onClick(menu.mapButton, game, [&game] { game.GoMap(); });
+    onClick(menu.configButton, game, [&game, &privacy] {
+        privacy.Close();
+        game.GoConfig();
+    });
+    onClick(menu.aboutButton, game, [&game] { game.GoAbout(); });
+    menu.nameInput.OnEndEdit().AddListener(player,
+                                           [&player](const std::string& name) { player.ChangePlayerName(name); });
+    for (const LevelHud::SimplePage* page : {&hud.shop, &hud.map, &hud.about})
+        onClick(page->homeButton, game, [&game] { game.RotateHome(); });
+
+    const LevelHud::ResultsPage& results = hud.results;
+    onClick(results.collectButton, game, [&game] { game.CollectBtn(); });
+    onClick(results.continueButton, game, [&game] { game.ContinueBtn(); });
+    onClick(results.playAgainButton, game, [&game] { game.PlayAgain(); });
+    onClick(results.bonusButton, game, [&game] { game.LoadBonusLvl(); });
+    onClick(hud.gameOver.retryButton, game, [&game] { game.ContinueBtn(); });
+    onClick(hud.gameOver.homeButton, game, [&game] { game.RotateHome(); });
+
+    const LevelHud::ConfigurationPage& config = hud.configuration;
+    config.soundToggle.OnValueChanged().AddListener(game, [&game](bool) { game.OnMuteSound(); });
+    config.vibrationToggle.OnValueChanged().AddListener(game, [&game](bool) { game.OnNoVibration(); });
+    onClick(config.privacyButton, privacy, [&privacy] { privacy.Open(); });
+    onClick(config.homeButton, game, [&game] { game.RotateHome(); });
+    const LevelHud::PrivacyDialog& dialog = config.privacy;
+    dialog.analyticsToggle.OnValueChanged().AddListener(privacy, [&privacy](bool) { privacy.AnalyticsChange(); });
+    dialog.adsToggle.OnValueChanged().AddListener(privacy, [&privacy](bool) { privacy.AdsChange(); });
+    onClick(dialog.acceptAllButton, privacy, [&privacy] {
+        privacy.GDPRtrue();
+        privacy.Close();
+    });
+    onClick(dialog.manageButton, privacy, [&privacy] { privacy.OpenManage(); });
+    onClick(dialog.closeButton, privacy, [&privacy] { privacy.Close(); });
+    onClick(dialog.saveButton, privacy, [&privacy] {
+        privacy.GdprSaveChoice();
+        privacy.Close();
+    });
+    onClick(dialog.doneButton, privacy, [&privacy] {
+        privacy.GdprSaveChoice();
+        privacy.Close();
+    });
+
+    // The HUD's references live only during the build: the listeners hold Refs.
+    const Ref<GameObject> popUp = &hud.consent.root.GetGameObject();
+    const Ref<GameObject> request = &hud.consent.request;
+    const Ref<GameObject> answered = &hud.consent.answered;
+    onClick(hud.consent.acceptButton, game, [&game, request, answered] {
+        game.AcceptGDPR();
+        if (request) request->SetActive(false);
+        if (answered) answered->SetActive(true);
+    });
+    onClick(hud.consent.chooseButton, game, [&game, popUp, &privacy] {
+        // The question stays open until the choice is confirmed in the privacy dialog.
+        if (popUp) popUp->SetActive(false);
+        game.GoConfig();
+        privacy.OpenManage();
+    });
+    onClick(hud.consent.okButton, game, [popUp] {
+        if (popUp) popUp->SetActive(false);
+    });
+
+    const Ref<GameObject> exitPopUp = &hud.exit.root.GetGameObject();
+    onClick(hud.exit.quitButton, back, [&back] { back.QuitGame(); });
+    onClick(hud.exit.stayButton, back, [exitPopUp] {
+        if (exitPopUp) exitPopUp->SetActive(false);
+    });
+}
 // The race controller and every reference it drives: track, ships, cameras, effects, HUD, and
 // the crown template that marks the leader.
 RaceManager& BuildRaceManager(World& world, SpaceArea& area, const ShipSet& ships, const Cameras& cameras,
@@ -264,16 +402,21 @@ std::string LevelScene::ReadNamesAsset(World& world) {
 }
 
 LevelScene LevelScene::Build(World& world, const LevelData& level, const std::string& namesText) {
-    BuildPersistentObjects(world, namesText);
+    LevelHandler& handler = PersistentObjects::Build(world, namesText);
+    // A level scene built first (by a tool or a test) stays itself: the game starts at scene 0.
+    if (LevelHandler::Instance(world) == &handler) handler.goToProfileLevel = false;
     LevelScene scene;
     scene.track = TrackScene::Build(world, level);
+    AddFinishLineSparks(world, *scene.track.area);
     const ShipSet ships = BuildShips(world);
     const Cameras cameras = BuildCameras(world, *scene.track.gridCamera);
     const PlayerEffects effects = BuildPlayerEffects(world);
-    const LevelHud hud = LevelHud::Build(world, level.name);
+    const LevelHud hud = LevelHud::Build(world, LevelTitle(world), level.name);
+    ParticleEffect& celebration = BuildCelebration(world, *scene.track.gridCamera);
 
     Player& player = world.CreateObject("Player").AddComponent<Player>();
-    GameManager& game = BuildGameManager(world, player, hud);
+    GameManager& game = BuildGameManager(world, player, hud, celebration);
+    ManageAnalyticsAds& privacy = BuildPrivacyDialog(hud.configuration.privacy, player);
     RaceManager& race = BuildRaceManager(world, *scene.track.area, ships, cameras, effects, hud, player);
     std::string assetError;
     const std::optional<GadgetAssets> assets = GadgetAssets::LoadDefault(assetError);
@@ -282,7 +425,10 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
                                        assets ? &*assets : nullptr);
     race.gadgetManager = scene.gadgets.manager;
     game.gadgetManger = scene.gadgets.manager;
-    hud.menu.startButton.OnClick().AddListener(race, [&race] { race.StartRaceFunc(); });
+    game.coins = scene.gadgets.diamondsText;
+    game.killCounter = scene.gadgets.killCounter;
+    game.killCounterText = scene.gadgets.killsText;
+    WireControls(hud, game, race, *game.mOnBackPress, privacy, player);
     game.GetGameObject().SetActive(true);
 
     scene.race = &race;

@@ -1,5 +1,6 @@
 #include "game/flow/Player.h"
 
+#include "engine/device/Analytics.h"
 #include "engine/scene/World.h"
 #include "game/flow/SaveSystem.h"
 
@@ -10,6 +11,7 @@
 namespace starlane {
 
 void Player::SavePlayer() {
+    ApplyConsent();
     World& world = GetWorld();
     if (world.DataFolder().empty()) return;
     SaveSystem(world.DataFolder(), world.GetLog()).SavePlayer(*this);
@@ -23,7 +25,10 @@ void Player::LoadPlayer() {
     static_cast<PlayerData&>(*this) = data ? std::move(*data) : PlayerData();
     if (std::find(unlockedNaves->begin(), unlockedNaves->end(), currentNave) == unlockedNaves->end())
         unlockedNaves->push_back(currentNave);
+    ApplyConsent();
 }
+
+void Player::ApplyConsent() { GetWorld().GetSystem<Analytics>().SetConsent(!firstLaunch && analyticsTrack); }
 
 void Player::ChangePlayerName(const std::string& newName) {
     playerName = newName;

@@ -5,6 +5,10 @@
 // SavePlayer(). The save file is "<world data folder>/save.dat"; a world without a data folder
 // keeps the profile in memory only (LoadPlayer gives the fresh values, SavePlayer writes nothing).
 //
+// The analytics client follows the consent held here: it may send only once the first-start
+// question is answered (`firstLaunch` clear) and while `analyticsTrack` is set. Loading and saving
+// pass the answer on; code that changes the flags without saving calls ApplyConsent().
+//
 // Diamonds are credited through `coinCollect`, the screen controller's OnCoinCollect (which also
 // saves and updates the diamond display). Until a screen controller sets it, ChangePlayerName
 // adds the diamonds to `coins` itself, so a credit is never dropped.
@@ -41,6 +45,8 @@ public:
     void LoadPlayer();
     /// The name input's new name: sets it, credits the special name's diamonds, saves.
     void ChangePlayerName(const std::string& newName);
+    /// Tells the world's analytics client whether the player allows it (see the top of the file).
+    void ApplyConsent();
 };
 
 }  // namespace starlane

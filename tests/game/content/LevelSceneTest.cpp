@@ -8,6 +8,7 @@
 #include "game/core/SceneIndex.h"
 #include "game/race/RaceFixture.h"
 #include "support/QuietWorld.h"
+#include "support/TapByName.h"
 
 namespace starlane {
 namespace {
@@ -23,30 +24,27 @@ TEST(LevelScene, NoEffectPlaysBeforeTheRace) {
     for (ParticleEffect* effect : effects) EXPECT_FALSE(effect->IsPlaying()) << effect->Name() << " plays on the menu";
 }
 
-// The pages as a player meets them: a tap on the start button starts the race, and the finish
-// brings up the results page that holds the rows the race fills.
-TEST(LevelScene, StartButtonStartsTheRaceAndTheFinishShowsTheResults) {
+// The pages as a player meets them: a new player answers the consent question, a tap on the play
+// button starts the race, and the finish brings up the results page that holds the rows the race
+// fills.
+TEST(LevelScene, PlayButtonStartsTheRaceAndTheFinishShowsTheResults) {
     testing::RaceFixture fixture;
     GameManager& game = fixture.Game();
     using Page = GameManager::PageState;
     ASSERT_EQ(game.currentState, Page::StartMenu);
-    GameObject* button = fixture.world.Find("StartButton");
-    ASSERT_NE(button, nullptr);
-    const Vec2 centre = button->GetComponent<ui::RectTransform>()->ScreenRect().Center();
-    Input& input = fixture.world.GetSystem<Input>();
-    input.Inject(InputEvent::FingerDown(1, centre));
-    fixture.world.Frame();
-    input.Inject(InputEvent::FingerUp(1, centre));
-    fixture.world.Frame();
+    ASSERT_NE(fixture.world.Find("ConsentAcceptButton"), nullptr) << "a new player is asked first";
+    ASSERT_TRUE(testing::TapByName(fixture.world, "ConsentAcceptButton"));
+    ASSERT_TRUE(testing::TapByName(fixture.world, "ConsentOkButton"));
+    ASSERT_TRUE(testing::TapByName(fixture.world, "PlayButton"));
     EXPECT_EQ(game.currentState, Page::Play);
     ASSERT_TRUE(fixture.Race().spacePlayer) << "the field is set up";
 
     fixture.Race().FinishAnimation(*fixture.Race().spacePlayer);
     EXPECT_EQ(game.currentState, Page::LevelWin);
-    GameObject* results = game.pages[static_cast<std::size_t>(Page::LevelWin)].Get();
+    GameObject* results = game.LevelWinMenu.Get();
     ASSERT_NE(results, nullptr);
     EXPECT_TRUE(results->ActiveInHierarchy());
-    EXPECT_FALSE(game.pages[static_cast<std::size_t>(Page::Play)]->ActiveInHierarchy());
+    EXPECT_FALSE(game.MainMenu->ActiveInHierarchy());
     ASSERT_FALSE(fixture.Race().winnersNames.empty());
     for (const Ref<ui::Text>& row : fixture.Race().winnersNames)
         EXPECT_TRUE(row->GetTransform().IsChildOf(results->GetTransform()));

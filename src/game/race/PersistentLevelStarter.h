@@ -1,0 +1,21 @@
+// A starter object that survives scene loads and, at its start, loads the scene whose build index
+// is the profile's level number (1 without a profile). Which scenes carry one is up to the scene;
+// the level flow does not need it.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace starlane {
+
+class Player;
+
+class PersistentLevelStarter : public Component {
+public:
+    /// The profile (scene); unset loads scene 1.
+    Ref<Player> player;
+
+    void Start() override;
+};
+
+}  // namespace starlane
