@@ -16,7 +16,10 @@ using W = HudWidgets;
 FirstScene FirstScene::Build(World& world, const std::string& namesText) {
     PersistentObjects::Build(world, namesText);
     FirstScene scene;
-    scene.player = &world.CreateObject("Player").AddComponent<Player>();
+    Player& player = world.CreateObject("Player").AddComponent<Player>();
+    // No screen controller loads it in this scene (a level scene's does): the bar reads its level.
+    player.LoadPlayer();
+    scene.player = &player;
 
     ui::RectTransform& canvas = W::Canvas(world, {LevelHud::ReferenceWidth, LevelHud::ReferenceHeight});
     ui::RectTransform& backdrop = W::Filling(world, "Backdrop", canvas);

@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string>
 
 #include "engine/device/Haptics.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/World.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/content/GameScenes.h"
 #include "game/core/SceneIndex.h"
+#include "game/flow/BackPressHandler.h"
+#include "game/flow/GameFixture.h"
 #include "game/flow/Player.h"
 #include "game/flow/SaveSystem.h"
 #include "support/QuietWorld.h"
@@ -17,6 +25,190 @@
 
 namespace starlane {
 namespace {
+
+using Page = GameManager::PageState;
+
+// SetPageState's table, written out as the pages should look: shop, game over, results, start
+// menu, about, configuration, map, and the back key's flag. 1 shown, 0 hidden, - left as it was.
+struct PageCase {
+    Page state;
+    const char* row;
+};
+
+class PageTable : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageTable, ShowsThePagesOfTheState) {
+    const PageCase c = GetParam();
+    testing::GameFixture fixture(testing::GameFixture::Answered(2, 0));
+    GameManager& game = fixture.Game();
+    const std::array<Ref<GameObject>, 7> pages{game.ShopMenu, game.GameOverMenu,  game.LevelWinMenu,
+                                               game.MainMenu, game.AboutPageMenu, game.ConfigurationMenu,
+                                               game.MapMenu};
+    // Every page shown and the back key off before, so "left as it was" shows as shown / off.
+    for (const Ref<GameObject>& page : pages) page->SetActive(true);
+    game.mOnBackPress->activated = false;
+    game.killCounter->SetActive(false);
+
+    game.SetPageState(c.state);
+    EXPECT_EQ(game.currentState, c.state);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const bool expected = c.row[i] != '0';
+        EXPECT_EQ(pages[i]->ActiveSelf(), expected) << "page " << i << " of row " << c.row;
+    }
+    EXPECT_EQ(game.mOnBackPress->activated, c.row[7] == '1');
+    EXPECT_EQ(game.joystick->ActiveSelf(), c.state == Page::Play);
+    EXPECT_TRUE(game.killCounter->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, PageTable,
+                         ::testing::Values(PageCase{Page::None, "00000000"}, PageCase{Page::Play, "00000001"},
+                                           PageCase{Page::LevelWin, "00100001"}, PageCase{Page::StartMenu, "00010001"},
+                                           PageCase{Page::Menu, "------00"}, PageCase{Page::Shop, "10000001"},
+                                           PageCase{Page::GameOver, "01000001"},
+                                           PageCase{Page::Configuration, "00000101"},
+                                           PageCase{Page::AboutPage, "00001001"}, PageCase{Page::MapPage, "00000011"},
+                                           PageCase{Page::ExitGame, "------00"}),
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             return GameManager::PageStateName(info.param.state);
+                         });
+
+TEST(GameManager, PageNamesReadBack) {
+    for (int i = 0; i < GameManager::PageCount; ++i) {
+        const Page state = static_cast<Page>(i);
+        EXPECT_EQ(GameManager::PageStateFromName(GameManager::PageStateName(state)), state);
+    }
+    EXPECT_FALSE(GameManager::PageStateFromName("Lobby").has_value());
+}
+
+// The results of a won race with three marks per level (N = 3), by the scene it was won in.
+struct WinCase {
+    const char* name;
+    int buildIndex;
+    int level, sublevel;
+    int levelAfter, sublevelAfter;
+    /// Marks shown after the win (1) or hidden (0); the mark of the race just won starts empty.
+    const char* marks;
+    int wonMark;
+    bool celebration;
+    bool bonusAfterCollect;
+};
+
+class RaceWin : public ::testing::TestWithParam<WinCase> {};
+
+TEST_P(RaceWin, AdvancesTheProfileAndCollectCreditsTheDiamondsPlusTen) {
+    const WinCase c = GetParam();
+    testing::GameFixture fixture(testing::GameFixture::Answered(c.level, c.sublevel), c.buildIndex);
+    GameManager& game = fixture.Game();
+    ASSERT_EQ(game.nextLevelProgress.size(), 3u);
+    game.currentLevelDiamonds = 7;
+    game.gameOver = false;
+
+    game.OnLevelWin();
+    EXPECT_EQ(fixture.OnDisk().level, c.levelAfter) << "saved before anything is pressed";
+    EXPECT_EQ(fixture.OnDisk().sublevel, c.sublevelAfter);
+    EXPECT_EQ(fixture.Profile().racesPlayed, 1);
+    EXPECT_EQ(game.currentState, Page::LevelWin);
+    EXPECT_TRUE(game.gameOver);
+    EXPECT_EQ(game.collectBtnText->GetText(), "x17");
+    EXPECT_TRUE(game.collectButton->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(game.continueButton->GetGameObject().ActiveSelf());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(game.nextLevelProgress[i]->ActiveSelf(), c.marks[i] == '1') << "mark " << i;
+    ui::Image& won = *game.nextLevelProgress[static_cast<std::size_t>(c.wonMark)]->GetComponent<ui::Image>();
+    EXPECT_FLOAT_EQ(won.GetFillAmount(), 0.0f);
+
+    game.CollectBtn();
+    fixture.world.RunFrames(90);
+    EXPECT_EQ(fixture.Profile().coins, 17) << "the race's diamonds and ten more";
+    EXPECT_EQ(fixture.OnDisk().coins, 17);
+    EXPECT_FLOAT_EQ(won.GetFillAmount(), 1.0f);
+    EXPECT_EQ(game.lastSublevelPS->IsPlaying(), c.celebration);
+    EXPECT_FALSE(game.collectButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(game.continueButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(game.playAgainBtn->GetGameObject().ActiveSelf());
+    EXPECT_EQ(game.bonusLvlBtn->GetGameObject().ActiveSelf(), c.bonusAfterCollect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeMarks, RaceWin,
+    ::testing::Values(WinCase{"FirstRace", SceneIndex::OfLevel(2), 2, 0, 2, 1, "100", 0, false, false},
+                      WinCase{"SecondRace", SceneIndex::OfLevel(2), 2, 1, 2, 2, "110", 1, false, true},
+                      WinCase{"LastRace", SceneIndex::OfLevel(2), 2, 2, 3, 0, "111", 2, true, false},
+                      WinCase{"Tutorial", SceneIndex::FirstScene, 0, 0, 1, 0, "100", 0, true, false},
+                      WinCase{"Bonus", SceneIndex::BonusLevel, 4, 1, 4, 1, "100", 0, true, false}),
+    [](const ::testing::TestParamInfo<WinCase>& info) { return info.param.name; });
+
+// After the collect, continue does nothing for a second, then loads the scene of the profile's
+// level: the next race, or the next level once the last race of a level is won.
+TEST(GameManager, ContinueWaitsOneSecondThenLoadsTheNextLevel) {
+    testing::GameFixture fixture(testing::GameFixture::Answered(2, 2));
+    GameManager& game = fixture.Game();
+    game.OnLevelWin();
+    game.CollectBtn();
+    ui::Button& proceed = *game.continueButton;
+    EXPECT_FALSE(proceed.IsInteractable());
+    fixture.world.RunFrames(54);
+    EXPECT_FALSE(proceed.IsInteractable()) << "0.9 s after the collect";
+    fixture.world.RunFrames(12);
+    EXPECT_TRUE(proceed.IsInteractable());
+    game.ContinueBtn();
+    fixture.world.Frame();
+    EXPECT_EQ(fixture.world.Scenes().ActiveSceneIndex(), SceneIndex::OfLevel(3));
+}
+
+// Replay undoes the advance: back one race, or after a completed level back to it with the
+// sublevel one past its last race.
+TEST(GameManager, PlayAgainUndoesTheAdvanceAndReloads) {
+    struct Case {
+        int sublevel;
+        int levelAfter, sublevelAfter;
+    };
+    for (const Case c : {Case{0, 2, 0}, Case{2, 2, 3}}) {
+        testing::GameFixture fixture(testing::GameFixture::Answered(2, c.sublevel));
+        fixture.Game().OnLevelWin();
+        fixture.Game().CollectBtn();
+        fixture.Game().PlayAgain();
+        fixture.world.Frame();
+        EXPECT_EQ(fixture.OnDisk().level, c.levelAfter) << "sublevel " << c.sublevel;
+        EXPECT_EQ(fixture.OnDisk().sublevel, c.sublevelAfter) << "sublevel " << c.sublevel;
+        EXPECT_EQ(fixture.OnDisk().racesPlayed, 1) << "the race stays counted";
+        EXPECT_EQ(fixture.world.Scenes().ActiveSceneIndex(), SceneIndex::OfLevel(2));
+    }
+}
+
+// Completing the last level of the build goes one past it; continue then wraps to level 1.
+TEST(GameManager, LastLevelWrapsToLevelOne) {
+    testing::GameFixture fixture(testing::GameFixture::Answered(4, 2), SceneIndex::OfLevel(4), 6);
+    fixture.Game().OnLevelWin();
+    EXPECT_EQ(fixture.OnDisk().level, 5);
+    fixture.Game().CollectBtn();
+    fixture.Game().ContinueBtn();
+    fixture.world.Frame();
+    EXPECT_EQ(fixture.world.Scenes().ActiveSceneIndex(), SceneIndex::OfLevel(1));
+    EXPECT_EQ(fixture.OnDisk().level, 1);
+    EXPECT_EQ(fixture.OnDisk().sublevel, 0);
+}
+
+TEST(GameManager, LostRaceShowsTheGameOverPage) {
+    testing::GameFixture fixture(testing::GameFixture::Answered(2, 0));
+    fixture.Game().gameOver = false;
+    RaceManager::OnLevelFinish(fixture.world).Raise();
+    EXPECT_EQ(fixture.Game().currentState, Page::GameOver);
+    EXPECT_TRUE(fixture.Game().gameOver);
+}
+
+// Every credit is saved at once and shown on its counter; a negative credit spends.
+TEST(GameManager, CreditsAreSavedAndShown) {
+    testing::GameFixture fixture(testing::GameFixture::Answered(2, 0));
+    GameManager& game = fixture.Game();
+    game.OnCoinCollect(12);
+    game.OnCoinCollect(-5);
+    game.OnKillCollect();
+    EXPECT_EQ(fixture.OnDisk().coins, 7);
+    EXPECT_EQ(fixture.OnDisk().killcounter, 1);
+    EXPECT_EQ(game.coins->GetText(), "7");
+    EXPECT_EQ(game.killCounterText->GetText(), "1");
+}
 
 // The game's first level scene with a data folder, as a player starts it.
 struct LevelWithSaves {
