@@ -315,9 +315,17 @@ TEST(RaceManager, SlowDownStopsShipsAndRestoresThePlayersValues) {
 
 // Start carries the races played before the race; Complete the races played once the win is
 // counted, and as its score the player's place at the last standings update.
+// The player has answered the first-start question and allows analytics.
+void GiveConsent(Player& player) {
+    player.firstLaunch = false;
+    player.analyticsTrack = true;
+    player.ApplyConsent();
+}
+
 TEST(RaceManager, AnalyticsStartAndCompleteEvents) {
     {
         RaceFixture fixture;
+        GiveConsent(*fixture.Race().player);
         fixture.Race().player->racesPlayed = 4;
         fixture.Race().StartRaceFunc();
         const std::vector<nlohmann::json> events = ProgressionEvents(fixture.world);
@@ -327,6 +335,7 @@ TEST(RaceManager, AnalyticsStartAndCompleteEvents) {
         EXPECT_FALSE(events[0].contains("score"));
     }
     RaceFixture fixture;
+    GiveConsent(*fixture.Race().player);
     RunWithoutCountdown(fixture);
     RaceManager& race = fixture.Race();
     race.player->racesPlayed = 4;
