@@ -11,6 +11,7 @@
 #include "game/content/GameScenes.h"
 #include "game/content/TrackScene.h"
 #include "game/core/SceneIndex.h"
+#include "game/flow/GameManager.h"
 #include "game/race/RaceManager.h"
 
 namespace starlane {
@@ -85,6 +86,9 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
                 world.Frame();
                 RaceManager* race = world.FindObjectOfType<RaceManager>();
                 if (!race) throw CLI::RuntimeError("scene " + std::to_string(settings->scene) + " has no race", 1);
+                // The picture is of the race: a first-start question left unanswered is put away.
+                if (GameManager* game = GameManager::Instance(world); game && game->GdprPopUp)
+                    game->GdprPopUp->SetActive(false);
                 race->StartRaceFunc();
                 // Headless up to the frames that are drawn.
                 const int raceFrames = static_cast<int>(settings->raceSeconds / Time::DefaultFrameSeconds);
