@@ -42,22 +42,37 @@ protected:
     }
 };
 
-// The real game, headless, from its first scene: the start menu, a race flown through the
-// joystick, the results, and the profile that reaches the disk.
+// The real game, headless, from its first scene: the loading bar, the consent question of a new
+// player, the start menu, a race flown through the joystick, the results with the collect, and
+// continue into the next race; the profile reaches the disk at each step.
 TEST_F(PlayScriptTest, AScriptedRaceReachesTheResultsAndTheSaveFile) {
     ScriptOutcome outcome = RunText(R"([
+        {"expect": {"scene": 0}},
         {"until": {"page": "StartMenu"}, "timeout": 5},
-        {"expect": {"profile": {"racesPlayed": 0}}},
+        {"expect": {"scene": 2, "profile": {"racesPlayed": 0, "firstLaunch": true}, "visible": "Accept all"}},
+        {"tap": "Accept all"},
+        {"tap": "OK"},
+        {"expect": {"saved": {"firstLaunch": false, "analyticsTrack": true}}},
         {"pilot": "follow"},
-        {"tap": "Start race"},
-        {"expect": {"page": "Play", "hidden": "Start race"}},
+        {"tap": "Play"},
+        {"expect": {"page": "Play", "hidden": "Play"}},
         {"until": {"page": "LevelWin"}, "timeout": 120},
         {"shot": "results.png", "name": "Results"},
-        {"expect": {"profile": {"racesPlayed": 1}, "saved": {"racesPlayed": 1}, "visible": "Results"}}
+        {"expect": {"profile": {"racesPlayed": 1, "sublevel": 1}, "saved": {"racesPlayed": 1, "sublevel": 1},
+                    "visible": ["Results", "CollectButton"], "hidden": "Continue"}},
+        {"tap": "CollectButton"},
+        {"wait": 1.5},
+        {"expect": {"visible": "Continue", "hidden": "CollectButton"}},
+        {"tap": "Continue"},
+        {"until": {"page": "StartMenu"}, "timeout": 5},
+        {"expect": {"scene": 2, "profile": {"racesPlayed": 1, "sublevel": 1}}}
     ])");
     ASSERT_EQ(outcome.status, ScriptOutcome::Status::Passed) << outcome.message;
     EXPECT_GT(outcome.gameSeconds, 30.0) << "a whole race was flown";
-    EXPECT_EQ(OnDisk().racesPlayed, 1);
+    const PlayerData saved = OnDisk();
+    EXPECT_EQ(saved.racesPlayed, 1);
+    EXPECT_EQ(saved.sublevel, 1);
+    EXPECT_GE(saved.coins, 10) << "the collect credited at least the ten of the bonus";
     ASSERT_EQ(outcome.shots.size(), 1u);
     EXPECT_EQ(outcome.shots[0].title, "Results");
     EXPECT_EQ(outcome.shots[0].page, "LevelWin");
@@ -71,7 +86,7 @@ TEST_F(PlayScriptTest, AScriptedRaceReachesTheResultsAndTheSaveFile) {
 // refused before the game starts, with exit code 1.
 TEST_F(PlayScriptTest, FailuresNameTheFileLineAndStep) {
     const std::string file = (folder / "script.json").string();
-    ScriptOutcome failed = RunText("[\n  {\"wait\": 0.1},\n  {\"expect\": {\"page\": \"Shop\"}}\n]");
+    ScriptOutcome failed = RunText("[\n  {\"wait\": 1},\n  {\"expect\": {\"page\": \"Shop\"}}\n]");
     EXPECT_EQ(failed.ExitCode(), 3);
     EXPECT_EQ(failed.message, file + ":3: step 2 (expect): page is StartMenu, expected Shop");
 
@@ -111,10 +126,10 @@ TEST(PlayListUi, ListsTheTappableElementsOfEachPageWithTheirLabels) {
     const std::string listed = ListUi();
     const std::size_t menu = listed.find("  StartMenu:\n");
     ASSERT_NE(menu, std::string::npos) << listed;
-    const std::size_t start = listed.find("StartButton", menu);
+    const std::size_t start = listed.find("PlayButton", menu);
     ASSERT_NE(start, std::string::npos) << listed;
     const std::string line = listed.substr(start, listed.find('\n', start) - start);
-    EXPECT_NE(line.find("\"Start race\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"Play\""), std::string::npos) << line;
     const std::size_t play = listed.find("  Play:\n");
     ASSERT_NE(play, std::string::npos) << listed;
     EXPECT_NE(listed.find("Joystick", play), std::string::npos) << listed;

@@ -28,9 +28,12 @@ std::set<std::string> LevelPages() {
     std::set<std::string> pages;
     GameManager* game = GameManager::Instance(world);
     if (!game) return pages;
-    for (int i = 0; i < GameManager::PageCount; ++i)
-        if (game->pages[static_cast<std::size_t>(i)])
-            pages.insert(Script::PageName(static_cast<GameManager::PageState>(i)));
+    for (int i = 0; i < GameManager::PageCount; ++i) {
+        const auto state = static_cast<GameManager::PageState>(i);
+        // Nothing in the game raises the level-finish event, so no race ends on the game-over page.
+        if (state == GameManager::PageState::GameOver) continue;
+        if (game->PageObject(state)) pages.insert(Script::PageName(state));
+    }
     return pages;
 }
 

@@ -159,6 +159,31 @@ void GameManager::OnDestroy() {
 
 // ---- Pages ----------------------------------------------------------------------------------
 
+GameObject* GameManager::PageObject(PageState state) const {
+    switch (state) {
+        case PageState::LevelWin:
+            return LevelWinMenu.Get();
+        case PageState::StartMenu:
+            return MainMenu.Get();
+        case PageState::Shop:
+            return ShopMenu.Get();
+        case PageState::GameOver:
+            return GameOverMenu.Get();
+        case PageState::Configuration:
+            return ConfigurationMenu.Get();
+        case PageState::AboutPage:
+            return AboutPageMenu.Get();
+        case PageState::MapPage:
+            return MapMenu.Get();
+        case PageState::None:
+        case PageState::Play:
+        case PageState::Menu:
+        case PageState::ExitGame:
+            break;
+    }
+    return nullptr;
+}
+
 void GameManager::SetPageState(PageState state) {
     SetVisible(killCounter, true);
     currentState = state;

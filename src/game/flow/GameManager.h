@@ -153,6 +153,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    /// The root object of the page that `state` shows (ShopMenu for Shop, MainMenu for StartMenu
+    /// ...); null for the states without a page object of their own (None, Play, Menu, ExitGame).
+    GameObject* PageObject(PageState state) const;
     /// Shows the pages of `state` (see PageRowOf).
     void SetPageState(PageState state);
     /// Copies the profile into the counters and the name input.
