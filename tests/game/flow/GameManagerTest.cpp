@@ -118,11 +118,13 @@ TEST_P(RaceWin, AdvancesTheProfileAndCollectCreditsTheDiamondsPlusTen) {
     EXPECT_FLOAT_EQ(won.GetFillAmount(), 0.0f);
 
     game.CollectBtn();
-    fixture.world.RunFrames(90);
-    EXPECT_EQ(fixture.Profile().coins, 17) << "the race's diamonds and ten more";
-    EXPECT_EQ(fixture.OnDisk().coins, 17);
-    EXPECT_FLOAT_EQ(won.GetFillAmount(), 1.0f);
+    EXPECT_EQ(fixture.Profile().coins, 7) << "the race's diamonds at once";
+    fixture.world.RunFrames(70);
+    EXPECT_FLOAT_EQ(won.GetFillAmount(), 1.0f) << "the mark fills in about a second";
     EXPECT_EQ(game.lastSublevelPS->IsPlaying(), c.celebration);
+    fixture.world.RunFrames(170);
+    EXPECT_EQ(fixture.Profile().coins, 17) << "and ten more by the flying icons";
+    EXPECT_EQ(fixture.OnDisk().coins, 17);
     EXPECT_FALSE(game.collectButton->GetGameObject().ActiveSelf());
     EXPECT_TRUE(game.continueButton->GetGameObject().ActiveSelf());
     EXPECT_TRUE(game.playAgainBtn->GetGameObject().ActiveSelf());
