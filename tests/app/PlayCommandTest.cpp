@@ -105,8 +105,8 @@ TEST_F(PlayScriptTest, TheCommandExitsWithTheOutcomesStatus) {
         int status;
         std::string error;
     } cases[] = {
-        {R"([{"wait": 0.1}, {"expect": {"page": "StartMenu"}}])", 0, ""},
-        {"[{\"wait\": 0.1},\n {\"expect\": {\"page\": \"Shop\"}}]", 3,
+        {R"([{"wait": 1}, {"expect": {"page": "StartMenu"}}])", 0, ""},
+        {"[{\"wait\": 1},\n {\"expect\": {\"page\": \"Shop\"}}]", 3,
          "starlane play: " + file + ":2: step 2 (expect): page is StartMenu, expected Shop\n"},
         {R"([{"wait": "soon"}])", 1,
          "starlane play: " + file + ":1: step 1: wait: expected a number of game seconds, got \"soon\"\n"},
