@@ -24,6 +24,7 @@
 #include "game/art/PickupMeshes.h"
 #include "game/art/RockMeshes.h"
 #include "game/core/Tags.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
 #include "game/gadgets/FeverMode.h"
 #include "game/gadgets/GadgetDetectTouch.h"
@@ -62,7 +63,8 @@ constexpr float SymbolPixels = 200.0f;
 constexpr int KillIcons = 4;
 constexpr int DiamondIcons = 10;
 
-// A number on the HUD kept equal to a value of the profile every frame.
+// A counter on the HUD, set every frame: the profile's kills, or its diamonds with those picked
+// up in this race (credited to the profile at the results).
 class CounterText : public Component {
 public:
     Ref<Player> player;
@@ -70,7 +72,12 @@ public:
     bool kills = false;
     void Update() override {
         if (!player || !text) return;
-        text->SetText(std::to_string(kills ? player->killcounter : player->coins));
+        if (kills) {
+            text->SetText(std::to_string(player->killcounter));
+            return;
+        }
+        const GameManager* game = GameManager::Instance(GetWorld());
+        text->SetText(std::to_string(player->coins + (game ? game->currentLevelDiamonds : 0)));
     }
 };
 

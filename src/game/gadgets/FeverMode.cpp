@@ -1,13 +1,8 @@
 #include "game/gadgets/FeverMode.h"
 
 #include "engine/device/Haptics.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/World.h"
-#include "game/core/Tags.h"
-#include "game/ships/Destructible.h"
 #include "game/ships/SpacePlayer.h"
 
 namespace starlane {
@@ -41,22 +36,8 @@ void FeverMode::OnDisable() {
 }
 
 void FeverMode::FixedUpdate() {
-    PhysicsWorld& physics = GetWorld().GetSystem<PhysicsWorld>();
-    const Vec3 centre = GetTransform().Position();
     SpaceAgent* ship = agent ? static_cast<SpaceAgent*>(sa.Get()) : static_cast<SpaceAgent*>(sp.Get());
-    for (Collider* collider : physics.OverlapSphere(centre, radius)) {
-        if (Destructible* obstacle = collider->GetComponent<Destructible>()) obstacle->Destroy(ship);
-    }
-    for (Collider* collider : physics.OverlapSphere(centre, radius)) {
-        Rigidbody* body = collider->AttachedRigidbody();
-        if (!body) continue;
-        const GameObject& object = body->GetGameObject();
-        if (object.CompareTag(Tags::Player) || object.CompareTag(Tags::Misil) || object.CompareTag(Tags::Agent) ||
-            object.CompareTag(Tags::Present)) {
-            continue;
-        }
-        body->AddExplosionForce(explosionForce, centre, radius, UpwardsModifier, ForceMode::Force);
-    }
+    SpaceAgent::SmashAndBlowAway(GetWorld(), GetTransform().Position(), radius, explosionForce, UpwardsModifier, ship);
 }
 
 }  // namespace starlane

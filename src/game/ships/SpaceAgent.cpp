@@ -223,25 +223,29 @@ void SpaceAgent::OnCollisionEnter(const Collision& collision) {
     }
 }
 
+void SpaceAgent::SmashAndBlowAway(World& world, const Vec3& centre, float radius, float force, float upwardsModifier,
+                                  SpaceAgent* smasher) {
+    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    for (Collider* collider : physics.OverlapSphere(centre, radius)) {
+        if (Destructible* obstacle = collider->GetComponent<Destructible>()) obstacle->Destroy(smasher);
+    }
+    for (Collider* collider : physics.OverlapSphere(centre, radius)) {
+        Rigidbody* body = collider->AttachedRigidbody();
+        if (!body) continue;
+        const GameObject& object = body->GetGameObject();
+        if (object.CompareTag(Tags::Player) || object.CompareTag(Tags::Misil) || object.CompareTag(Tags::Agent) ||
+            object.CompareTag(Tags::Present)) {
+            continue;
+        }
+        body->AddExplosionForce(force, centre, radius, upwardsModifier, ForceMode::Force);
+    }
+}
+
 Routine SpaceAgent::Booster(float seconds) {
     float timer = 0.0f;
     boost = true;
     while (timer < seconds) {
-        PhysicsWorld& physics = GetWorld().GetSystem<PhysicsWorld>();
-        const Vec3 centre = GetTransform().Position();
-        for (Collider* collider : physics.OverlapSphere(centre, BoostRadius)) {
-            if (Destructible* obstacle = collider->GetComponent<Destructible>()) obstacle->Destroy(this);
-        }
-        for (Collider* collider : physics.OverlapSphere(centre, BoostRadius)) {
-            Rigidbody* body = collider->AttachedRigidbody();
-            if (!body) continue;
-            const GameObject& object = body->GetGameObject();
-            if (object.CompareTag(Tags::Player) || object.CompareTag(Tags::Misil) || object.CompareTag(Tags::Agent) ||
-                object.CompareTag(Tags::Present)) {
-                continue;
-            }
-            body->AddExplosionForce(BoostForce, centre, BoostRadius, BoostUpwardsModifier, ForceMode::Force);
-        }
+        SmashAndBlowAway(GetWorld(), GetTransform().Position(), BoostRadius, BoostForce, BoostUpwardsModifier, this);
         timer += GetWorld().GetTime().DeltaTime();
         co_await waitFrame;
     }

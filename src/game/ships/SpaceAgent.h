@@ -29,6 +29,7 @@
 namespace starlane {
 
 class RaceManager;
+class World;
 class RayPerceptionSensor;
 class Rigidbody;
 class SpaceArea;
@@ -156,6 +157,11 @@ public:
     void GotCheckpoint();
     /// Boosts for `seconds`, smashing obstacles and pushing loose props in reach (run on this ship).
     Routine Booster(float seconds);
+    /// What a boost and a fever aura do each step: smash every breakable obstacle within `radius`
+    /// (counted for `smasher`, may be null), then push every other rigid body there away with an
+    /// explosion force (continuous), ships, missiles and gift boxes excepted.
+    static void SmashAndBlowAway(World& world, const Vec3& centre, float radius, float force, float upwardsModifier,
+                                 SpaceAgent* smasher);
     /// Takes this ship out of the race; `hit` is its own world position. Start it on the caller.
     Routine CrashAgent(Vec3 hit);
     /// In training: frozen, reset, 1 s pause, released (run on this ship after a lap).

@@ -4,6 +4,7 @@
 
 #include "GadgetFixture.h"
 #include "engine/device/Input.h"
+#include "engine/ui/Text.h"
 #include "game/gadgets/GadgetDetectTouch.h"
 #include "game/race/CountdownUI.h"
 #include "game/ui/BtnPulse.h"
@@ -165,6 +166,12 @@ TEST(GadgetManager, DiamondIconCreditsOnArrivalAndOnlyOnce) {
     EXPECT_EQ(fixture.Coins(), coins + 1);
     fixture.Run(1.0);
     EXPECT_EQ(fixture.Coins(), coins + 1);
+    // The counter shows the profile's diamonds with the race's.
+    GameObject* counter = fixture.world.Find("DiamondCounter");
+    ASSERT_NE(counter, nullptr);
+    ui::Text* value = counter->GetTransform().GetChild(1).GetGameObject().GetComponent<ui::Text>();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetText(), std::to_string(coins + 1 + 2));
     EXPECT_FALSE(fixture.Button().GetGameObject().ActiveInHierarchy()) << "hidden 1 s after the diamond result";
 }
 
