@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Utf8.h"
 
 namespace starlane {
 
@@ -67,50 +70,9 @@ std::size_t MinimumSize(NrbfPrimitiveType type) {
     }
 }
 
-// Length of the UTF-8 sequence starting at `data` (at most `size` bytes) when it is a valid,
-// shortest-form encoding of a scalar value; 0 otherwise.
-std::size_t ValidUtf8Length(const std::uint8_t* data, std::size_t size) {
-    const std::uint8_t lead = data[0];
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (length > size) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((data[i] & 0xC0u) != 0x80u) return 0;
-        codePoint = (codePoint << 6) | (data[i] & 0x3Fu);
-    }
-    if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000)) return 0;
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-    return length;
-}
-
+// The bytes as text; invalid UTF-8 becomes U+FFFD, byte by byte, as .NET's decoder does.
 std::string SanitizedUtf8(const std::uint8_t* data, std::size_t size) {
-    std::string text;
-    text.reserve(size);
-    std::size_t i = 0;
-    while (i < size) {
-        std::size_t length = ValidUtf8Length(data + i, size - i);
-        if (length == 0) {
-            text += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        text.append(reinterpret_cast<const char*>(data + i), length);
-        i += length;
-    }
-    return text;
+    return Utf8::Repaired(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 std::string RecordName(std::uint8_t code) {
@@ -485,7 +447,8 @@ private:
                 break;
             case NrbfPrimitiveType::Char: {
                 Need(1, "Char");
-                const std::size_t length = ValidUtf8Length(bytes.data() + pos, Left());
+                const std::size_t length =
+                    Utf8::SequenceLength(std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), Left()));
                 if (length == 0) Fail(at, "Char is not a valid UTF-8 character");
                 value = NrbfValue::MakePrimitive(
                     type, std::string(reinterpret_cast<const char*>(bytes.data() + pos), length));
