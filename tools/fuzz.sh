@@ -16,6 +16,8 @@ TARGETS=(
   "profile profile_settings_fuzz 4096"
   "names names_file_fuzz 16384"
   "checkpoint checkpoint_reader_fuzz 131072"
+  "obstacle obstacle_asset_fuzz 8192"
+  "gadgets gadget_assets_fuzz 65536"
   "onnx onnx_policy_reader_fuzz 65536"
 )
 
