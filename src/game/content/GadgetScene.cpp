@@ -166,6 +166,8 @@ GameObject& MakePickup(World& world, const GadgetAssets::Pickup& pickup) {
         box.glowParticle->playOnAwake = true;
         GameObject& burst = world.CreateTemplate("GiftBurst");
         burst.AddComponent<ParticleEffect>(ParticlePresets::Celebration());
+        burst.AddComponent<AudioSource>(GameClips::Shared(world.GetSystem<AudioSystem>(), GameClip::Pickup))
+            .playOnAwake = true;
         box.collectParticle = &burst;
     } else if (pickup.kind == "diamond") {
         object.SetTag(Tags::Diamond);
