@@ -52,8 +52,10 @@ TEST_F(CommandLineTest, EveryCommandsFailureIsPrintedWithTheCommandAndTheFile) {
          "starlane race: ",
          "policy file '" + junkPolicy + "'"},
         {{"screenshot", "--scene", "99"}, "starlane screenshot: no scene with build index 99\n", ""},
-        // What a library throws inside a command is printed too, never an abort.
-        {{"race", "--headless", "--level-file", numberName}, "starlane race: ", ""},
+        {{"race", "--headless", "--level-file", numberName}, "starlane race: ", numberName},
+        // What a library throws inside a command (here the folder of --out under a plain file)
+        // is printed too, never an abort.
+        {{"train", "--out", broken + "/out.policy"}, "starlane train: ", broken},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
