@@ -93,6 +93,31 @@ public class ReorderedProfile : ISerializable {
     }
 }
 
+// A profile whose ship list was emptied: List.Clear keeps the capacity of 4, so the list's array,
+// the last record of the file, is one null run covering more elements than bytes follow it.
+[Serializable]
+public class EmptiedListProfile : ISerializable {
+    public void GetObjectData(SerializationInfo info, StreamingContext context) {
+        info.FullTypeName = "PlayerData";
+        info.AssemblyName = "gen, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+        var ships = new List<string> { "nave0", "nave1" };
+        ships.Clear();
+        info.AddValue("daysPlayed", 3);
+        info.AddValue("liga", 0);
+        info.AddValue("level", 1);
+        info.AddValue("sublevel", 0);
+        info.AddValue("killcounter", 0);
+        info.AddValue("firstLaunch", false);
+        info.AddValue("adsTrack", true);
+        info.AddValue("analyticsTrack", true);
+        info.AddValue("coins", 40);
+        info.AddValue("racesPlayed", 2);
+        info.AddValue("playerName", "Cy");
+        info.AddValue("unlockedNaves", ships);
+        info.AddValue("currentNave", "nave0");
+    }
+}
+
 [Serializable]
 public class RepeatedClass {
     public Point first = new Point(1, 2);
@@ -134,5 +159,6 @@ public static class MakeFixtures {
         Write(folder, "reordered-profile.dat", new ReorderedProfile(), FormatterTypeStyle.TypesAlways);
         Write(folder, "repeated-class.dat", new RepeatedClass(), FormatterTypeStyle.TypesAlways);
         Write(folder, "without-types.dat", new Untyped(), FormatterTypeStyle.TypesWhenNeeded);
+        Write(folder, "emptied-list.dat", new EmptiedListProfile(), FormatterTypeStyle.TypesAlways);
     }
 }

@@ -64,6 +64,12 @@ TEST(SaveSystem, ReferenceFilesLoadWithTheirValues) {
              d.coins = 77, d.racesPlayed = 8, d.playerName = "Bea", d.currentNave = "nave4";
              SetShips(d, {"nave0", "nave4"});
          })},
+        // A ship list emptied by .NET keeps its capacity of 4: its array ends the file as a null run.
+        {"storage/emptied-list.dat", Status::Profile, Profile([](PlayerData& d) {
+             d.daysPlayed = 3, d.level = 1, d.firstLaunch = false, d.adsTrack = true, d.analyticsTrack = true;
+             d.coins = 40, d.racesPlayed = 2, d.playerName = "Cy", d.currentNave = "nave0";
+             SetShips(d, {});
+         })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
