@@ -9,6 +9,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/repo/build/release"
 cp "$run_script" "$work/repo/run"
 touch "$work/repo/build/release/build.ninja"
+# The test command's npm tools count as installed: their marker is newer than the lockfile.
+mkdir -p "$work/repo/tools/onnx-check/node_modules"
+touch -d "2000-01-01" "$work/repo/tools/onnx-check/package-lock.json"
+touch "$work/repo/tools/onnx-check/node_modules/.package-lock.json"
 for tool in bash dirname grep nproc cat; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
 stub() { printf '#!%s\n%s\n' "$(command -v bash)" "$2" > "$work/bin/$1"; chmod +x "$work/bin/$1"; }
 failures=0
