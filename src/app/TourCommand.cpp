@@ -1,8 +1,10 @@
 #include "app/TourCommand.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -15,18 +17,22 @@ namespace starlane {
 
 namespace {
 
-// A data folder of its own for one tour, removed with the object.
+// A data folder of its own for one tour, removed with the object. mkdtemp makes it ours alone
+// (mode 0700, a name nobody else holds), so two tours at once never share a profile.
 class FreshDataFolder {
 public:
-    FreshDataFolder() {
-        path = std::filesystem::temp_directory_path() / ("starlane-tour-" + std::to_string(::getpid()));
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-        std::filesystem::create_directories(path, ignored);
+    // Empty (with `error` set) when no folder can be made.
+    explicit FreshDataFolder(std::string& error) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "starlane-tour-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary data folder " + pattern + ": " + std::strerror(errno);
+            return;
+        }
+        path = pattern;
     }
     ~FreshDataFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
     }
     FreshDataFolder(const FreshDataFolder&) = delete;
     FreshDataFolder& operator=(const FreshDataFolder&) = delete;
@@ -63,7 +69,8 @@ ScriptOutcome RunTour(const TourRun& run, const AppOptions& options) {
         failed.message = "tour: cannot make the folder " + run.out.string() + ": " + code.message();
         return failed;
     }
-    FreshDataFolder data;
+    FreshDataFolder data(failed.message);
+    if (data.path.empty()) return failed;
     AppOptions fresh = options;
     fresh.dataDir = data.path.string();
     ScriptRun script;
