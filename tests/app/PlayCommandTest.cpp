@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/storage/AtomicFile.h"
@@ -122,17 +124,47 @@ TEST_F(PlayScriptTest, TheCommandExitsWithTheOutcomesStatus) {
     }
 }
 
+// The lines of each group of a scene's list ("StartMenu", "on every page", ...), by group.
+std::map<std::string, std::vector<std::string>> Groups(const std::string& listed, const std::string& scene) {
+    std::map<std::string, std::vector<std::string>> groups;
+    std::istringstream lines(listed);
+    std::string line;
+    bool inScene = false;
+    std::string group;
+    while (std::getline(lines, line)) {
+        if (line.rfind("scene ", 0) == 0) inScene = line.rfind(scene, 0) == 0;
+        if (!inScene) continue;
+        if (line.rfind("    ", 0) == 0) {
+            groups[group].push_back(line.substr(4));
+        } else if (line.rfind("  ", 0) == 0) {
+            group = line.substr(2, line.find(':') == std::string::npos ? std::string::npos : line.find(':') - 2);
+        }
+    }
+    return groups;
+}
+
+bool Lists(const std::vector<std::string>& lines, const std::string& name, const std::string& label) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(name + " ", 0) == 0 && (label.empty() || line.find("\"" + label + "\"") != std::string::npos);
+    });
+}
+
+// Per page the elements a finger can press there, with their labels; the consent question that
+// a new player sees over every page is listed once; pop-ups by their path.
 TEST(PlayListUi, ListsTheTappableElementsOfEachPageWithTheirLabels) {
     const std::string listed = ListUi();
-    const std::size_t menu = listed.find("  StartMenu:\n");
-    ASSERT_NE(menu, std::string::npos) << listed;
-    const std::size_t start = listed.find("PlayButton", menu);
-    ASSERT_NE(start, std::string::npos) << listed;
-    const std::string line = listed.substr(start, listed.find('\n', start) - start);
-    EXPECT_NE(line.find("\"Play\""), std::string::npos) << line;
-    const std::size_t play = listed.find("  Play:\n");
-    ASSERT_NE(play, std::string::npos) << listed;
-    EXPECT_NE(listed.find("Joystick", play), std::string::npos) << listed;
+    std::map<std::string, std::vector<std::string>> level = Groups(listed, "scene 2 ");
+    EXPECT_TRUE(Lists(level["StartMenu"], "PlayButton", "Play")) << listed;
+    EXPECT_TRUE(Lists(level["StartMenu"], "ConfigButton", "Settings")) << listed;
+    EXPECT_TRUE(Lists(level["Play"], "Joystick", "")) << listed;
+    EXPECT_TRUE(Lists(level["LevelWin"], "ContinueButton", "Continue")) << listed;
+    EXPECT_TRUE(Lists(level["on every page"], "ConsentAcceptButton", "Accept all")) << listed;
+    EXPECT_FALSE(Lists(level["StartMenu"], "ConsentAcceptButton", "")) << "listed once, not per page";
+    EXPECT_FALSE(Lists(level["Play"], "PlayButton", "")) << "only what the page shows";
+    const std::vector<std::string>& elsewhere = level["elsewhere (shown by the game when needed)"];
+    EXPECT_TRUE(std::any_of(elsewhere.begin(), elsewhere.end(), [](const std::string& line) {
+        return line.find("/ExitPopUp/") != std::string::npos;
+    })) << listed;
 }
 
 }  // namespace

@@ -15,11 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<const char*, GameManager::PageCount> PageNames = {
-    "None",     "Play",          "LevelWin",  "StartMenu", "Menu",     "Shop",
-    "GameOver", "Configuration", "AboutPage", "MapPage",   "ExitGame",
-};
-
 constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> KeyNames = {
     "None",      "A",          "B",           "C",
     "D",         "E",          "F",           "G",
@@ -126,10 +121,13 @@ ScriptCondition Condition(const Json& value, const std::string& where) {
         const std::string at = where + "." + key;
         if (key == "page") {
             const std::string name = Text(part, at);
-            condition.page = Script::ParsePage(name);
+            condition.page = GameManager::PageStateFromName(name);
             if (!condition.page) {
                 std::string known;
-                for (const char* page : PageNames) known += (known.empty() ? "" : ", ") + std::string(page);
+                for (int i = 0; i < GameManager::PageCount; ++i) {
+                    known += (known.empty() ? "" : ", ") +
+                             std::string(GameManager::PageStateName(static_cast<GameManager::PageState>(i)));
+                }
                 throw StepError{at + ": no page \"" + name + "\" (pages: " + known + ")"};
             }
         } else if (key == "scene") {
@@ -366,17 +364,6 @@ const char* Script::KindName(ScriptStep::Kind kind) {
             return "expect";
     }
     return "wait";
-}
-
-const char* Script::PageName(GameManager::PageState page) {
-    const auto index = static_cast<std::size_t>(page);
-    return index < PageNames.size() ? PageNames[index] : "None";
-}
-
-std::optional<GameManager::PageState> Script::ParsePage(std::string_view name) {
-    for (std::size_t i = 0; i < PageNames.size(); ++i)
-        if (name == PageNames[i]) return static_cast<GameManager::PageState>(i);
-    return std::nullopt;
 }
 
 const char* Script::KeyName(KeyCode key) {

@@ -96,10 +96,6 @@ struct Script {
 
     /// The action's word in a script ("wait", "tap", ...).
     static const char* KindName(ScriptStep::Kind kind);
-    /// A page's name in scripts ("StartMenu", "LevelWin", ...).
-    static const char* PageName(GameManager::PageState page);
-    /// The page of a name, or nothing.
-    static std::optional<GameManager::PageState> ParsePage(std::string_view name);
     /// A key's name in scripts: the KeyCode's own ("Escape", "Return", "A", "Alpha1", ...).
     static const char* KeyName(KeyCode key);
     /// The key of a name, or nothing.

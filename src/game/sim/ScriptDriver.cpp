@@ -237,7 +237,7 @@ ScriptDriver::StepResult ScriptDriver::Shot(const ScriptStep& step, ScriptOutcom
     shot.title = step.title;
     shot.file = file;
     GameManager* game = GameManager::Instance(world);
-    shot.page = Script::PageName(game ? game->currentState : GameManager::PageState::None);
+    shot.page = GameManager::PageStateName(game ? game->currentState : GameManager::PageState::None);
     shot.scene = world.Scenes().ActiveSceneIndex();
     std::string error;
     const Advance advance = Step([&] { return host.Shot(file, error); });
@@ -308,8 +308,8 @@ std::string ScriptDriver::Mismatch(World& world, const ScriptCondition& conditio
         GameManager* game = GameManager::Instance(world);
         const GameManager::PageState page = game ? game->currentState : GameManager::PageState::None;
         if (page != *condition.page) {
-            mismatches.push_back(std::string("page is ") + Script::PageName(page) + ", expected " +
-                                 Script::PageName(*condition.page));
+            mismatches.push_back(std::string("page is ") + GameManager::PageStateName(page) + ", expected " +
+                                 GameManager::PageStateName(*condition.page));
         }
     }
     if (condition.scene && world.Scenes().ActiveSceneIndex() != *condition.scene) {

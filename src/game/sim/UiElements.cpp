@@ -141,7 +141,7 @@ std::vector<UiPage> UiElements::ByPage(World& world) {
     for (int i = 0; i < GameManager::PageCount; ++i) {
         const auto state = static_cast<GameManager::PageState>(i);
         game->SetPageState(state);
-        UiPage page{Script::PageName(state), {}};
+        UiPage page{GameManager::PageStateName(state), {}};
         for (UiElement& element : Tappable(world)) {
             if (!element.object->ActiveInHierarchy()) continue;
             seen.insert(element.object);

@@ -110,12 +110,8 @@ TEST(Script, StepsKeepTheirArgumentsAndDefaults) {
     EXPECT_EQ(s[0].text, "{\"wait\":2.5}");
 }
 
-TEST(Script, NamesOfPagesAndKeysGoBothWays) {
-    for (int i = 0; i < GameManager::PageCount; ++i) {
-        const auto page = static_cast<GameManager::PageState>(i);
-        EXPECT_EQ(Script::ParsePage(Script::PageName(page)), page) << Script::PageName(page);
-    }
-    EXPECT_STREQ(Script::PageName(GameManager::PageState::MapPage), "MapPage");
+// Page names are the screen controller's own (GameManager::PageStateName, tested there).
+TEST(Script, NamesOfKeysGoBothWays) {
     for (int i = 0; i < static_cast<int>(KeyCode::Count); ++i) {
         const auto key = static_cast<KeyCode>(i);
         EXPECT_EQ(Script::ParseKey(Script::KeyName(key)), key) << Script::KeyName(key);
