@@ -32,7 +32,7 @@ std::set<std::string> LevelPages() {
         const auto state = static_cast<GameManager::PageState>(i);
         // Nothing in the game raises the level-finish event, so no race ends on the game-over page.
         if (state == GameManager::PageState::GameOver) continue;
-        if (game->PageObject(state)) pages.insert(Script::PageName(state));
+        if (game->PageObject(state)) pages.insert(GameManager::PageStateName(state));
     }
     return pages;
 }
@@ -56,6 +56,7 @@ TEST(Tour, PicturesEveryPageAndListsThem) {
     ASSERT_EQ(index.size(), outcome.shots.size());
     std::set<std::string> shown;
     std::set<std::string> files;
+    std::set<int> scenes;
     for (const nlohmann::json& entry : index) {
         const std::string name = entry.at("file").get<std::string>();
         EXPECT_FALSE(entry.at("name").get<std::string>().empty()) << name;
@@ -64,9 +65,11 @@ TEST(Tour, PicturesEveryPageAndListsThem) {
         EXPECT_EQ(png.height, 240) << name;
         shown.insert(entry.at("page").get<std::string>());
         files.insert(name);
+        scenes.insert(entry.at("scene").get<int>());
     }
     EXPECT_EQ(files.size(), index.size()) << "one file per picture";
     for (const std::string& page : LevelPages()) EXPECT_TRUE(shown.count(page)) << "the tour never shows " << page;
+    EXPECT_TRUE(scenes.count(SceneIndex::FirstScene)) << "the loading bar of the first scene";
     EXPECT_FALSE(std::filesystem::exists(folder / "player")) << "the player's data folder was used";
 }
 
