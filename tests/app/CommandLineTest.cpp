@@ -7,26 +7,14 @@
 #include <sstream>
 
 #include "engine/storage/AtomicFile.h"
+#include "support/CommandLineFixture.h"
 #include "support/ScopedEnvironment.h"
-#include "support/TempFolder.h"
 
 namespace starlane {
 namespace {
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public testing::CommandLineFixture {
 protected:
-    testing::TempFolder folder;
-    std::ostringstream out;
-    std::ostringstream err;
-
-    // Runs `starlane --data-dir FOLDER ARGS...` as main() does and returns the exit status.
-    int Run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        args.insert(args.begin(), {"--data-dir", (folder / "data").string()});
-        return CommandLine(out, err).Run(args);
-    }
-
     std::string Write(const std::string& name, const std::string& content) {
         std::ofstream(folder / name, std::ios::binary) << content;
         return (folder / name).string();

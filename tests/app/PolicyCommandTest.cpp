@@ -1,7 +1,5 @@
 #include "app/PolicyCommand.h"
 
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,23 +7,17 @@
 
 #include "engine/agents/BinaryReader.h"
 #include "engine/agents/PolicyFile.h"
-#include "support/TempFolder.h"
+#include "support/CommandLineFixture.h"
 
 namespace starlane {
 namespace {
 
-class PolicyCommandTest : public ::testing::Test {
+class PolicyCommandTest : public testing::CommandLineFixture {
 protected:
-    testing::TempFolder folder;
-    std::ostringstream out;
-    std::ostringstream err;
-
-    // Runs `starlane policy ARGS...` as main() does and returns the exit status.
+    // Runs `starlane --data-dir FOLDER policy ARGS...`.
     int Run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
         args.insert(args.begin(), "policy");
-        return CommandLine(out, err).Run(args);
+        return CommandLineFixture::Run(std::move(args));
     }
 
     static std::vector<std::byte> Bytes(const std::filesystem::path& path) {

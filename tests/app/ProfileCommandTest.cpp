@@ -1,11 +1,9 @@
 #include "app/ProfileCommand.h"
 
-#include "app/CommandLine.h"
-
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/NrbfTestBytes.h"
 #include "game/flow/SaveSystem.h"
-#include "support/TempFolder.h"
+#include "support/CommandLineFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,18 +14,12 @@
 namespace starlane {
 namespace {
 
-class ProfileCommandTest : public ::testing::Test {
+class ProfileCommandTest : public testing::CommandLineFixture {
 protected:
-    testing::TempFolder folder;
-    std::ostringstream out;
-    std::ostringstream err;
-
-    // Runs `starlane --data-dir FOLDER profile ARGS...` as main() does and returns the exit status.
+    // Runs `starlane --data-dir FOLDER profile ARGS...`.
     int Run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        args.insert(args.begin(), {"--data-dir", folder.Path().string(), "profile"});
-        return CommandLine(out, err).Run(args);
+        args.insert(args.begin(), "profile");
+        return CommandLineFixture::Run(std::move(args));
     }
 
     PlayerData OnDisk() const {
