@@ -5,7 +5,9 @@
 #include "engine/agents/VectorSensor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/TrailEffect.h"
 #include "game/core/Tags.h"
 
 namespace starlane {
@@ -166,6 +168,53 @@ TEST(SpaceAgentRewards, LapPaysTwoAndRestartsAtTheFirstCheckpoint) {
     EXPECT_EQ(ship.NextCheckpointIndex, 0);
     EXPECT_TRUE(ship.frozen) << "the explosion reset holds the ship";
     EXPECT_EQ(ship.resetCount, 1);
+    const double lapAt = fixture.world.GetTime().Seconds();
+    fixture.world.RunUntil([&] { return fixture.world.GetTime().Seconds() > lapAt + 0.95; }, 200);
+    EXPECT_TRUE(ship.frozen) << "for a second";
+    fixture.world.RunUntil([&] { return fixture.world.GetTime().Seconds() > lapAt + 1.05; }, 200);
+    EXPECT_FALSE(ship.frozen) << "then released";
+}
+
+// The reset hook levels and stills the ship, stops its trail, has the track place it again and,
+// in training, renews the deadline; the done hook only has the track place it.
+TEST(SpaceAgentRewards, ResetAndDoneHooksPlaceTheShipAgain) {
+    for (bool done : {false, true}) {
+        ShipFixture fixture(StraightLevel(31, true));
+        SpaceAgent& ship = fixture.AddShip(Vec3(0, 0, 100));
+        ship.ThawAgent();
+        StepFrozen(fixture, ship, 40);
+        ship.ThawAgent();
+        Rigidbody& body = *ship.GetComponent<Rigidbody>();
+        ship.GetTransform().SetPosition(Vec3(30, 20, 3000));
+        ship.GetTransform().SetRotation(Math::Euler(0, 0, 30));
+        body.SetVelocity(Vec3(5, 0, 50));
+        ship.NextCheckpointIndex = 12;
+        ASSERT_TRUE(ship.trail->IsEmitting());
+        if (done) {
+            ship.EpisodeDone();
+        } else {
+            ship.ResetShip();
+        }
+        const Vec3 at = ship.GetTransform().Position();
+        bool placed = false;
+        for (const Ref<Transform>& start : fixture.Area().startPositions)
+            placed = placed || glm::length(start->Position() - at) < 1e-3f;
+        if (ship.NextCheckpointIndex >= 1) {
+            const Vec3 gate = fixture.Area()
+                                  .Checkpoints[static_cast<std::size_t>(ship.NextCheckpointIndex - 1)]
+                                  ->GetTransform()
+                                  .Position();
+            placed = placed || glm::length(gate - at) < 1e-2f;
+        }
+        EXPECT_TRUE(placed) << (done ? "done" : "reset")
+                            << " hook: on a start or at the gate before the next checkpoint";
+        if (!done) {
+            EXPECT_EQ(ship.GetTransform().Rotation(), Math::Identity());
+            EXPECT_EQ(body.Velocity(), Vec3(0.0f));
+            EXPECT_FALSE(ship.trail->IsEmitting());
+            EXPECT_FLOAT_EQ(ship.nextStepTimeout, static_cast<float>(ship.StepCount() + 300));
+        }
+    }
 }
 
 TEST(SpaceAgentRewards, CollisionsCostAndResetInTrainingOnly) {

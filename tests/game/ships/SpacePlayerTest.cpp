@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/rig/VirtualCamera.h"
 #include "engine/ui/Joystick.h"
 #include "game/core/Tags.h"
 
@@ -77,8 +78,24 @@ TEST(SpacePlayer, BoostAndMagnetLastTheirTime) {
     fixture.world.RunUntil([&] { return fixture.world.GetTime().Seconds() > 1.6; }, 200);
     EXPECT_FALSE(ship.boost) << "a boost gate boosts for 1.5 s";
     EXPECT_TRUE(ship.magnetEffect);
+    fixture.world.RunUntil([&] { return fixture.world.GetTime().Seconds() > 2.95; }, 200);
+    EXPECT_TRUE(ship.magnetEffect) << "still on just before 3 s";
     fixture.world.RunUntil([&] { return fixture.world.GetTime().Seconds() > 3.1; }, 200);
     EXPECT_FALSE(ship.magnetEffect) << "the magnet lasts 3 s";
+}
+
+// The player's ship, as the race set-up makes it, takes the chase camera and starts the race's
+// diamond count from 0.
+TEST(SpacePlayer, InitialisationTakesTheCameraAndClearsTheRaceDiamonds) {
+    RaceFixture fixture;
+    fixture.Game().currentLevelDiamonds = 7;
+    fixture.Race().SetAgentStartPosition();
+    SpacePlayer& ship = fixture.Ship();
+    EXPECT_EQ(fixture.Game().currentLevelDiamonds, 0);
+    ASSERT_TRUE(ship.mainCameraFollow);
+    EXPECT_EQ(ship.mainCameraFollow->follow.Get(), &ship.GetTransform());
+    EXPECT_EQ(ship.mainCameraFollow->lookAt.Get(), &ship.GetTransform());
+    EXPECT_FLOAT_EQ(ship.magnetDuration, 3.0f);
 }
 
 TEST(SpacePlayer, CollisionTable) {
