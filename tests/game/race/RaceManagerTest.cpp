@@ -9,6 +9,7 @@
 #include "RaceFixture.h"
 #include "engine/device/Analytics.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rig/VirtualCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -116,9 +117,13 @@ void RunWithoutCountdown(RaceFixture& fixture) {
     fixture.Game().gameOver = false;
 }
 
+// The standings update every 20 frames, the catch-up every 300.
+constexpr int StandingsEvery = 20;
+constexpr int CatchUpEvery = 300;
+
 // Runs frames up to and including the next standings update.
 void RunStandingsUpdate(RaceFixture& fixture) {
-    fixture.RunToFrameBefore(RaceManager::StandingsFrames);
+    fixture.RunToFrameBefore(StandingsEvery);
     fixture.world.Frame();
 }
 
@@ -144,12 +149,12 @@ TEST(RaceManager, PlacesLagOneStandingsUpdateBehind) {
     SpaceAgent& rival = *race.agentList[1];
     player.zPosition = 50;
     rival.zPosition = 100;
-    fixture.RunToFrameBefore(RaceManager::StandingsFrames);
+    fixture.RunToFrameBefore(StandingsEvery);
     fixture.world.Frame();
     EXPECT_EQ(race.StatusOf(player).place, 1) << "the first update only records the overtaking";
     EXPECT_EQ(race.StatusOf(rival).zPosition, 100.0f);
     EXPECT_EQ(race.positionText->GetText(), "1st");
-    fixture.RunToFrameBefore(RaceManager::StandingsFrames);
+    fixture.RunToFrameBefore(StandingsEvery);
     fixture.world.Frame();
     EXPECT_EQ(race.StatusOf(rival).place, 1);
     EXPECT_EQ(race.StatusOf(player).place, 2);
@@ -219,7 +224,7 @@ TEST(RaceManager, CatchUpMovesFarBehindOpponentsUpBehindTheLeadingPlayer) {
             xs.push_back(opponent.GetTransform().Position().x);
         }
         // Two standings updates record the positions and sort by them before the check.
-        fixture.RunToFrameBefore(RaceManager::CatchUpFrames);
+        fixture.RunToFrameBefore(CatchUpEvery);
         fixture.world.Frame();
         for (std::size_t i = 0; i < recorded.size(); ++i) {
             const Vec3 at = (*race.onlyNpcAgentsList)[i]->GetTransform().Position();
@@ -284,6 +289,26 @@ TEST(RaceManager, ResultsRowsAndLastPosition) {
     }
 }
 
+// The finish hides the leader's and the player's markers and the player's name, fills the bar
+// and hides it.
+TEST(RaceManager, FinishHidesTheMarkersAndTheFullBar) {
+    RaceFixture fixture;
+    RunWithoutCountdown(fixture);
+    RaceManager& race = fixture.Race();
+    race.InitProgress();
+    for (GameObject* marker : {&race.firstPositionImage->GetGameObject(), race.playerPositionImage.Get(),
+                               &race.playerPositionName->GetGameObject()}) {
+        marker->SetActive(true);
+    }
+    race.progressBar->SetFillAmount(0.4f);
+    race.FinishAnimation(*race.spacePlayer);
+    EXPECT_FALSE(race.firstPositionImage->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(race.playerPositionImage->ActiveSelf());
+    EXPECT_FALSE(race.playerPositionName->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(race.progressBar->GetFillAmount(), 1.0f);
+    EXPECT_FALSE(race.progressBar->GetGameObject().ActiveSelf());
+}
+
 TEST(RaceManager, SlowDownStopsShipsAndRestoresThePlayersValues) {
     RaceFixture fixture;
     RunWithoutCountdown(fixture);
@@ -295,11 +320,15 @@ TEST(RaceManager, SlowDownStopsShipsAndRestoresThePlayersValues) {
     int wins = 0;
     RaceManager::OnLevelWin(fixture.world).Subscribe([&wins] { ++wins; });
     player.GetTransform().SetRotation(Math::Euler(0, 0, 30));
+    player.GetComponent<Rigidbody>()->SetUseGravity(true);
     race.StartRoutine(race.SlowDown(Ref<SpaceAgent>(player), true));  // its first pass runs at once
     EXPECT_NEAR(player.GetTransform().EulerAngles().z, 30.0f - 7.5f * 30.0f / 60.0f, 0.01f) << "eases toward level";
     rival.StartRoutine(race.SlowDown(Ref<SpaceAgent>(rival), false));
-    fixture.world.RunFrames(60);
+    fixture.world.RunFrames(59);
+    EXPECT_TRUE(player.Enabled()) << "the player's ship flies on for 60 frames";
+    fixture.world.Frame();
     EXPECT_FALSE(player.Enabled());
+    EXPECT_FALSE(player.GetComponent<Rigidbody>()->UseGravity());
     EXPECT_TRUE(player.frozen);
     EXPECT_FALSE(player.GetComponent<BoxCollider>()->Enabled());
     EXPECT_FLOAT_EQ(player.yawSpeed, 50.0f) << "saved values back";
@@ -361,7 +390,7 @@ std::vector<float> PlaceTextScales(RaceFixture& fixture) {
     std::vector<float> scales;
     RunStandingsUpdate(fixture);
     scales.push_back(text.LocalScale().x);
-    for (int i = 1; i < RaceManager::StandingsFrames; ++i) {
+    for (int i = 1; i < StandingsEvery; ++i) {
         fixture.world.Frame();
         scales.push_back(text.LocalScale().x);
     }
@@ -422,11 +451,20 @@ TEST(RaceManager, LeadersMarkerFollowsTheLeaderAndStopsAtTheBarsEnd) {
 TEST(RaceManager, CrownFollowsTheLeaderOfTheLastStandingsUpdate) {
     RaceFixture fixture;
     RaceManager& race = fixture.Race();
+    ASSERT_TRUE(race.CoronaFirstPositionPrefab);
+    race.CoronaFirstPositionPrefab->GetTransform().SetRotation(Math::Euler(30, 0, 0));  // set upright at the release
+    race.player->playerName = "Zed";  // renamed since the controller started
     race.StartRaceFunc();
     ASSERT_TRUE(fixture.world.RunUntil([&] { return !fixture.Game().gameOver; }, 60 * 30));
     ASSERT_TRUE(race.coronaFirstPosition);
     const Transform& crown = race.coronaFirstPosition->GetTransform();
     EXPECT_EQ(crown.Parent(), &race.spacePlayer->GetTransform()) << "on the player's ship at the release";
+    EXPECT_EQ(crown.Rotation(), Math::Identity()) << "upright in the world";
+    EXPECT_EQ(crown.LocalPosition(), Vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(race.firstPositionImage->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(race.playerPositionImage->ActiveSelf());
+    EXPECT_TRUE(race.playerPositionName->GetGameObject().ActiveSelf());
+    EXPECT_EQ(race.playerPositionName->GetText(), "Zed");
     // Every ship held where it is, one opponent far ahead of the rest.
     for (const Ref<SpaceAgent>& ship : race.agentList) ship->FreezeAgent();
     SpaceAgent& rival = *race.agentList[3];
