@@ -240,7 +240,7 @@ struct LevelWithSaves {
 };
 
 // The name input's change goes to the scene's profile; the special name's diamonds are credited
-// through the screen controller (its light pulse, the balance, the save), any other name only
+// through the screen controller (its light pulse, the balance, the save, the diamond display), any other name only
 // sets and saves the name. Names are compared without printing them.
 TEST(GameManager, SpecialNameCreditsItsDiamondsThroughTheScreenController) {
     Log log;
@@ -266,6 +266,8 @@ TEST(GameManager, SpecialNameCreditsItsDiamondsThroughTheScreenController) {
         player.ChangePlayerName(c.name);
         EXPECT_EQ(player.coins, 40 + c.credited);
         EXPECT_EQ(level.LightPulses(), c.credited > 0 ? 1 : 0) << "the screen controller's pulse for a credit";
+        ASSERT_TRUE(game->coins);
+        if (c.credited > 0) EXPECT_EQ(game->coins->GetText(), std::to_string(40 + c.credited)) << "the diamond display";
         const PlayerData saved = level.OnDisk();
         EXPECT_EQ(saved.coins, 40 + c.credited);
         EXPECT_TRUE(saved.playerName == c.name);
