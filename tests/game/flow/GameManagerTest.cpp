@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/device/Analytics.h"
 #include "engine/device/Haptics.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/World.h"
@@ -21,6 +22,7 @@
 #include "game/flow/Player.h"
 #include "game/flow/SaveSystem.h"
 #include "support/QuietWorld.h"
+#include "support/TapByName.h"
 #include "support/TempFolder.h"
 
 namespace starlane {
@@ -210,6 +212,46 @@ TEST(GameManager, CreditsAreSavedAndShown) {
     EXPECT_EQ(fixture.OnDisk().killcounter, 1);
     EXPECT_EQ(game.coins->GetText(), "7");
     EXPECT_EQ(game.killCounterText->GetText(), "1");
+}
+
+// A new player is asked first; accepting gives both consents, answers the question and is saved,
+// and the next scene does not ask again.
+TEST(GameManager, FirstStartAsksAndTheAnswerIsSaved) {
+    testing::GameFixture fixture{PlayerData()};
+    EXPECT_TRUE(fixture.Shown("GdprRequest"));
+    EXPECT_FALSE(fixture.Shown("GdprAnswered"));
+    ASSERT_TRUE(testing::TapByName(fixture.world, "ConsentAcceptButton"));
+    EXPECT_FALSE(fixture.Shown("GdprRequest"));
+    EXPECT_TRUE(fixture.Shown("GdprAnswered"));
+    const PlayerData saved = fixture.OnDisk();
+    EXPECT_FALSE(saved.firstLaunch);
+    EXPECT_TRUE(saved.analyticsTrack);
+    EXPECT_TRUE(saved.adsTrack);
+    fixture.world.LoadScene(SceneIndex::OfLevel(2));
+    fixture.world.Frame();
+    EXPECT_FALSE(fixture.Shown("GdprPopUp"));
+}
+
+// No progression event is sent before the first-start question is answered, nor while the
+// player declines analytics.
+TEST(GameManager, AnalyticsStaySilentWithoutConsent) {
+    struct Case {
+        const char* label;
+        bool firstLaunch;
+        bool analyticsTrack;
+        std::size_t events;
+    };
+    for (const Case& c :
+         {Case{"unanswered", true, true, 0}, Case{"declined", false, false, 0}, Case{"allowed", false, true, 1}}) {
+        SCOPED_TRACE(c.label);
+        PlayerData profile;
+        profile.firstLaunch = c.firstLaunch;
+        profile.analyticsTrack = c.analyticsTrack;
+        testing::GameFixture fixture(profile);
+        fixture.scene.race->StartRaceFunc();
+        EXPECT_EQ(fixture.world.GetSystem<Analytics>().Events().size(), c.events);
+        EXPECT_EQ(std::filesystem::exists(fixture.folder / Analytics::FileName), c.events > 0);
+    }
 }
 
 // The game's first level scene with a data folder, as a player starts it.
