@@ -29,8 +29,8 @@ TEST(MainSceneLoading, FillsInHalfASecondThenLoadsTheLevelOnce) {
     flow.world.Frame(Step);
     EXPECT_FLOAT_EQ(flow.Fill(), 0.25f);
     flow.world.RunFrames(3, Step);
+    ASSERT_EQ(flow.Active(), 0) << "at 0.5 s exactly nothing loads yet";
     EXPECT_FLOAT_EQ(flow.Fill(), 1.0f);
-    EXPECT_EQ(flow.Active(), 0) << "at 0.5 s exactly nothing loads yet";
     flow.world.Frame(Step);
     EXPECT_EQ(flow.Active(), 4);
     flow.world.RunFrames(20, Step);
