@@ -267,11 +267,7 @@ void GameManager::OnNoVibration() {
 }
 
 void GameManager::AcceptGDPR() {
-    if (!player) return;
-    player->adsTrack = true;
-    player->analyticsTrack = true;
-    player->firstLaunch = false;
-    player->SavePlayer();
+    if (player) player->AcceptAllTracking();
 }
 
 void GameManager::ShopVisited() {

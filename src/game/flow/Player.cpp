@@ -28,6 +28,13 @@ void Player::LoadPlayer() {
     ApplyConsent();
 }
 
+void Player::AcceptAllTracking() {
+    adsTrack = true;
+    analyticsTrack = true;
+    firstLaunch = false;
+    SavePlayer();
+}
+
 void Player::ApplyConsent() { GetWorld().GetSystem<Analytics>().SetConsent(!firstLaunch && analyticsTrack); }
 
 void Player::ChangePlayerName(const std::string& newName) {

@@ -45,6 +45,8 @@ public:
     void LoadPlayer();
     /// The name input's new name: sets it, credits the special name's diamonds, saves.
     void ChangePlayerName(const std::string& newName);
+    /// Both consents given and the first-start question answered; saves.
+    void AcceptAllTracking();
     /// Tells the world's analytics client whether the player allows it (see the top of the file).
     void ApplyConsent();
 };

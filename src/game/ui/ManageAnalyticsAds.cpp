@@ -71,11 +71,7 @@ void ManageAnalyticsAds::GdprTracker() {
 void ManageAnalyticsAds::GDPRtrue() {
     analytics = true;
     ads = true;
-    if (!player) return;
-    player->adsTrack = true;
-    player->analyticsTrack = true;
-    player->firstLaunch = false;
-    player->SavePlayer();
+    if (player) player->AcceptAllTracking();
 }
 
 void ManageAnalyticsAds::GdprSaveChoice() {
