@@ -330,8 +330,8 @@ void BuildCounters(World& world, RectTransform& canvas, GadgetManager& manager, 
     };
     const Color diamondColour = Color::FromBytes(60, 200, 255);
     const Color killColour = Color::FromBytes(255, 90, 70);
-    GameObject& diamonds = meter("DiamondCounter", {20.0f, 280.0f}, "\u2666", diamondColour, false);
-    GameObject& kills = meter("KillCounter", {270.0f, 280.0f}, "\u2620", killColour, true);
+    GameObject& diamonds = meter("DiamondCounter", {20.0f, 440.0f}, "\u2666", diamondColour, false);
+    GameObject& kills = meter("KillCounter", {270.0f, 440.0f}, "\u2620", killColour, true);
     auto icon = [&](const std::string& name, const char* glyph, Color colour, GameObject& target, bool diamond) {
         ui::Text& text = Words(world, name, flyers, {0.0f, 0.0f}, {80.0f, 80.0f}, glyph, 64.0f, colour);
         GameObject& object = text.GetGameObject();

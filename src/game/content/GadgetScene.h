@@ -6,7 +6,7 @@
 //
 // The HUD is laid out on the level's canvas (1080 units wide) from its corners, so it reads in
 // portrait and landscape alike: the button at the bottom right, the two counters side by side
-// at the top right under the progress bar.
+// in the top right corner, above the page titles and the progress bar.
 #pragma once
 
 #include "engine/scene/Ref.h"
