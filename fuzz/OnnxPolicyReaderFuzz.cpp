@@ -1,8 +1,9 @@
 // Fuzz target of the ONNX policy reader (models from other tools are bytes from outside).
 //
 // Any input must come back as a policy or an error, never a crash, a hang or a sanitizer report.
-// A policy it reads must be valid, decide within its branches, and survive an export and a
-// second import unchanged (the model file's bytes the same).
+// A policy it reads must be valid, decide within its branches, export to a model that ONNX's
+// checker accepts, and survive that export and a second import unchanged (the model file's
+// bytes the same).
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::vector<std::byte> model = OnnxPolicyWriter::Serialise(policy);
+    Check(OnnxPolicyWriter::Check(model).empty());
     const PolicyReadResult again = OnnxPolicyReader::Parse(model, "export.onnx", {});
     Check(again.policy.has_value());
     Check(PolicyFile::Serialise(*again.policy) == PolicyFile::Serialise(policy));
