@@ -5,6 +5,9 @@
 # Needs the `fuzz` build (./run fuzz builds it first). Findings go to build/fuzz/crashes/TARGET/,
 # each run's output to build/fuzz/TARGET.log; the summary lines and the executions are printed.
 set -uo pipefail
+# The whole script is one block, read before it runs: editing the file during a long run (a
+# rebase) cannot change what the running script does.
+{
 cd "$(dirname "$0")/.."
 
 # target, its executable, the longest input it is given
@@ -67,3 +70,4 @@ for entry in "${TARGETS[@]}"; do
   fi
 done
 exit $failed
+}
