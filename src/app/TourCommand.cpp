@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/JsonOutput.h"
 #include "app/PlayCommand.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -48,7 +49,7 @@ std::string Index(const ScriptOutcome& outcome, const std::filesystem::path& out
                          {"scene", shot.scene},
                          {"file", shot.file.lexically_relative(out).generic_string()}});
     }
-    return pages.dump(2) + "\n";
+    return JsonOutput::Dump(pages, 2) + "\n";
 }
 
 struct TourSettings {

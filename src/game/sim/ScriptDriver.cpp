@@ -48,8 +48,10 @@ void CompareMembers(const PlayerData& data, const std::vector<std::pair<std::str
         for (const ProfileMember& member : ProfileMembers) {
             if (member.name != name) continue;
             const Json actual = MemberValue(data, member);
+            // Texts come from the save and the script: invalid UTF-8 is shown as U+FFFD, never thrown.
+            auto text = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
             if (actual != value)
-                mismatches.push_back(what + "." + name + " is " + actual.dump() + ", expected " + value.dump());
+                mismatches.push_back(what + "." + name + " is " + text(actual) + ", expected " + text(value));
         }
     }
 }
