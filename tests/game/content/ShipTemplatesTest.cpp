@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <vector>
 
 #include "engine/agents/BehaviourParameters.h"
+#include "engine/agents/PolicyFile.h"
+#include "engine/onnx/OnnxPolicyReader.h"
 #include "engine/scene/World.h"
 #include "support/TempFolder.h"
 
@@ -28,22 +29,19 @@ TEST(ShipTemplates, OpponentsLoadTheShippedPolicy) {
 }
 
 TEST(ShipTemplates, OpponentsLoadAnOnnxModelWhereTheyLoadAModelFile) {
-    // The shipped policy in another exporter's spelling: its logits must be the shipped ones.
-    World world(Quiet());
-    World shipped(Quiet());
-    const std::filesystem::path model =
-        std::filesystem::path(STARLANE_TEST_DATA_DIR) / "onnx/opponent-exporter-style.onnx";
-    const auto& fromOnnx = *ShipTemplates::MakeOpponent(world, model).GetComponent<BehaviourParameters>();
-    const auto& fromFile = *ShipTemplates::MakeOpponent(shipped).GetComponent<BehaviourParameters>();
-    ASSERT_NE(fromOnnx.GetPolicy(), nullptr) << model;
-    std::vector<float> observations(ShipTemplates::ObservationCount);
-    for (std::size_t i = 0; i < observations.size(); ++i) observations[i] = std::sin(static_cast<float>(i));
-    std::vector<float> expected(6), got(6);
-    PolicyWorkspace workspace;
-    fromFile.GetPolicy()->Logits(observations, expected, workspace);
-    fromOnnx.GetPolicy()->Logits(observations, got, workspace);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(got[i], expected[i], 1e-5f * std::max(1.0f, std::abs(expected[i])));
+    // A model in another exporter's spelling, by its extension in any case: the opponents get
+    // exactly the policy the ONNX reader reads from it.
+    testing::TempFolder folder;
+    const std::filesystem::path model = std::filesystem::path(STARLANE_TEST_DATA_DIR) / "onnx/relu-exporter-style.onnx";
+    std::filesystem::copy_file(model, folder / "model.ONNX");
+    const PolicyReadResult read = OnnxPolicyReader::Read(model, std::vector<int>{3, 3});
+    ASSERT_TRUE(read.policy) << read.error;
+    for (const std::filesystem::path& file : {model, folder / "model.ONNX"}) {
+        World world(Quiet());
+        const auto& behaviour = *ShipTemplates::MakeOpponent(world, file).GetComponent<BehaviourParameters>();
+        ASSERT_NE(behaviour.GetPolicy(), nullptr) << file;
+        EXPECT_EQ(PolicyFile::Serialise(*behaviour.GetPolicy()), PolicyFile::Serialise(*read.policy)) << file;
+    }
 }
 
 TEST(ShipTemplates, MissingOrRefusedPolicyIsLoggedAndTheShipFliesWithout) {

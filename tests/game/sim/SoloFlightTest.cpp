@@ -54,6 +54,7 @@ TEST(SoloFlight, EveryShipReportsItsGates) {
 }
 
 TEST(SoloFlight, PolicyPilotFliesTheFirstTrackFromAnOnnxModelInAnotherExportersStyle) {
+    // The shipped policy restyled by tools/onnx-check/restyle.mjs (rewrite it after a retrain).
     std::string error;
     std::optional<LevelData> level =
         LevelData::Load(std::filesystem::path(STARLANE_ASSETS_DIR) / "levels/level1.json", error);
