@@ -62,8 +62,8 @@ bool Literal(std::string_view text, std::size_t& at, char expected) {
 
 std::optional<DateTime> DateTime::FromLocal(int year, int month, int day, int hour, int minute, int second,
                                             std::int64_t fractionTicks, int offset) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || fractionTicks < 0 ||
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || fractionTicks < 0 ||
         fractionTicks >= TicksPerSecond || offset < -MaxOffsetMinutes || offset > MaxOffsetMinutes)
         return std::nullopt;
     const std::int64_t local = DaysFromCivil(year, month, day) * TicksPerDay + hour * TicksPerHour +

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/scene/World.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/content/HudWidgets.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/RaceManager.h"
@@ -234,6 +236,39 @@ LevelHud::StartMenu BuildStartMenu(World& world, RectTransform& canvas, const st
             *buttons[1], *buttons[2], *buttons[3], shopBadge, mapBadge};
 }
 
+// The reward list in the middle of the start menu: a masked horizontal scroll view one entry wide
+// between a previous and a next button, and the entry template (built inactive, as templates are).
+LevelHud::RewardList BuildRewardList(World& world, RectTransform& menu) {
+    const Vec2 size{800.0f, 560.0f};
+    RectTransform& view = W::Element(world, "RewardList", menu, Centre, {0.0f, 60.0f}, size);
+    view.GetGameObject().AddComponent<ui::Image>("card").SetColor(C::Panel);
+    view.GetGameObject().AddComponent<ui::RectMask>();
+    ui::ScrollRect& scroll = view.GetGameObject().AddComponent<ui::ScrollRect>();
+    scroll.vertical = false;
+    scroll.inertia = false;
+    RectTransform& content = RectTransform::Create(world, "Content", &view);
+    scroll.SetContent(&content);
+    W::LabelledButton prev =
+        W::Button(world, "RewardPrevButton", menu, Centre, {-470.0f, 60.0f}, {100.0f, 180.0f}, "<", C::DeepBlue, 80.0f);
+    W::LabelledButton next =
+        W::Button(world, "RewardNextButton", menu, Centre, {470.0f, 60.0f}, {100.0f, 180.0f}, ">", C::DeepBlue, 80.0f);
+
+    GameObject& entry = world.CreateTemplate("RewardEntry");
+    RectTransform& card = entry.AddComponent<RectTransform>();
+    card.SetSize(size - Vec2(40.0f, 40.0f));
+    entry.AddComponent<ui::Image>("card").SetColor(C::Card);
+    ui::Button& button = entry.AddComponent<ui::Button>();
+    W::Label(world, "Heading", card, Top, {0.0f, -60.0f}, {700.0f, 70.0f}, "Goal", 48.0f).SetColor(C::Muted);
+    ui::Image& picture = W::Panel(world, "Picture", card, Top, {0.0f, -180.0f}, {150.0f, 150.0f}, C::Diamond, "circle");
+    ui::Image& tick = W::Panel(world, "Tick", card, Top, {110.0f, -130.0f}, {90.0f, 90.0f}, C::Green, "check");
+    ui::Text& explication = W::Label(world, "Explication", card, Top, {0.0f, -320.0f}, {700.0f, 110.0f}, "", 46.0f);
+    W::Panel(world, "ProgressBack", card, Bottom, {0.0f, 90.0f}, {600.0f, 40.0f}, C::BarBack, "bar");
+    ui::Image& progress = W::Panel(world, "Progress", card, Bottom, {0.0f, 90.0f}, {600.0f, 40.0f}, C::Green, "bar");
+    progress.MakeFilled(ui::FillMethod::Horizontal);
+    ui::Text& numbers = W::Label(world, "Numbers", card, Bottom, {0.0f, 150.0f}, {600.0f, 60.0f}, "", 44.0f);
+    return {view, content, prev.button, next.button, entry, picture, tick, explication, progress, numbers, button};
+}
+
 // A secondary page: title, a content card with a line of text, and the way back.
 LevelHud::SimplePage BuildSimplePage(World& world, RectTransform& canvas, const std::string& name,
                                      const std::string& title, const std::string& text) {
@@ -383,6 +418,7 @@ LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std:
     ResultsPage results = BuildResultsPage(world, canvas);
     GameOverPage gameOver = BuildGameOverPage(world, canvas);
     StartMenu menu = BuildStartMenu(world, canvas, levelTitle, trackName);
+    RewardList rewards = BuildRewardList(world, menu.page);
     SimplePage shop = BuildSimplePage(world, canvas, "Shop", "Shop", "Ships to buy with your diamonds dock here.");
     SimplePage map = BuildSimplePage(world, canvas, "Map", "Map", "The levels you have reached, to race any of them.");
     ConfigurationPage configuration = BuildConfigurationPage(world, canvas);
@@ -393,7 +429,7 @@ LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std:
         "and CLI11.");
     ConsentPopUp consent = BuildConsentPopUp(world, canvas);
     ExitPopUp exit = BuildExitPopUp(world, canvas);
-    return {canvas,        race,  countdown, joystick, std::move(results), gameOver, menu, shop, map,
+    return {canvas,        race,  countdown, joystick, std::move(results), gameOver, menu, rewards, shop, map,
             configuration, about, consent,   exit};
 }
 

@@ -89,6 +89,24 @@ struct LevelHud {
         GameObject& shopBadge;
         GameObject& mapBadge;
     };
+    /// The reward list on the start menu: a paging scroll view of reward entries between the page
+    /// buttons, and the template of one entry (filled in by the scene).
+    struct RewardList {
+        /// The scroll view (horizontal, masked); its content holds the entries.
+        ui::RectTransform& view;
+        ui::RectTransform& content;
+        ui::Button& prevButton;
+        ui::Button& nextButton;
+        /// One entry: a card that is a button, with its picture, tick, text, progress bar and
+        /// numbers as named children (Picture, Tick, Explication, Progress, Numbers).
+        GameObject& entryTemplate;
+        ui::Image& picture;
+        ui::Image& tick;
+        ui::Text& explication;
+        ui::Image& progress;
+        ui::Text& numbers;
+        ui::Button& entryButton;
+    };
     /// A secondary page with a title, a content area and a button back to the start menu.
     struct SimplePage {
         ui::RectTransform& page;
@@ -147,6 +165,7 @@ struct LevelHud {
     ResultsPage results;
     GameOverPage gameOver;
     StartMenu menu;
+    RewardList rewards;
     SimplePage shop;
     SimplePage map;
     ConfigurationPage configuration;

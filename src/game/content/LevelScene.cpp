@@ -31,8 +31,11 @@
 #include "game/core/SceneIndex.h"
 #include "game/core/Tags.h"
 #include "game/flow/BackPressHandler.h"
+#include "game/flow/DaysPlayed.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
+#include "game/flow/RewardObject.h"
+#include "game/flow/ScrollSnapRect.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/LevelHandler.h"
 #include "game/race/LevelWinPage.h"
@@ -199,8 +202,8 @@ std::string LevelTitle(const World& world) {
 
 // The results celebration: confetti that keeps in front of the camera, played when a level is
 // completed.
-ParticleEffect& BuildCelebration(World& world, GameObject& camera) {
-    GameObject& object = world.CreateObject("LastSublevelCelebration");
+ParticleEffect& BuildCelebration(World& world, GameObject& camera, const std::string& name) {
+    GameObject& object = world.CreateObject(name);
     SimpleCamFollow& follow = object.AddComponent<SimpleCamFollow>();
     follow.player = &camera;
     follow.offset = Vec3(0.0f, 4.0f, 30.0f);
@@ -354,6 +357,37 @@ void WireControls(const LevelHud& hud, GameManager& game, RaceManager& race, Bac
         if (exitPopUp) exitPopUp->SetActive(false);
     });
 }
+// The day counter, then the reward list on the start menu (so a day counted at this start already
+// counts toward the goals): the entries from assets/rewards.json, the celebration in front of the
+// grid camera.
+void BuildProgression(World& world, const LevelHud::RewardList& hud, Player& player, GameObject& camera) {
+    GameObject& counter = world.CreateObject("DaysPlayed");
+    counter.SetActive(false);
+    counter.AddComponent<DaysPlayed>().player = &player;
+    counter.SetActive(true);
+
+    RewardObject& entry = hud.entryTemplate.AddComponent<RewardObject>();
+    entry.rewardImage = &hud.picture;
+    entry.rewardChecked = &hud.tick;
+    entry.ExplicationText = &hud.explication;
+    entry.rewardProgress = &hud.progress;
+    entry.rewardNumbers = &hud.numbers;
+    entry.button = &hud.entryButton;
+    entry.player = &player;
+    ScrollSnapRect& list = hud.view.GetGameObject().AddComponent<ScrollSnapRect>();
+    list.rewardPrefab = &hud.entryTemplate;
+    list.prevButton = &hud.prevButton.GetGameObject();
+    list.nextButton = &hud.nextButton.GetGameObject();
+    list.rewardParticle = &BuildCelebration(world, camera, "RewardCelebration");
+    std::string error;
+    if (std::optional<std::vector<ScriptableReward>> rewards =
+            ScriptableReward::LoadList(ScriptableReward::DefaultFile(), error)) {
+        list.rewardMetas = std::move(*rewards);
+    } else {
+        world.GetLog().Error("the reward list stays empty: " + error);
+    }
+}
+
 // The race controller and every reference it drives: track, ships, cameras, effects, HUD, and
 // the crown template that marks the leader.
 RaceManager& BuildRaceManager(World& world, SpaceArea& area, const ShipSet& ships, const Cameras& cameras,
@@ -412,7 +446,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     const Cameras cameras = BuildCameras(world, *scene.track.gridCamera);
     const PlayerEffects effects = BuildPlayerEffects(world);
     const LevelHud hud = LevelHud::Build(world, LevelTitle(world), level.name);
-    ParticleEffect& celebration = BuildCelebration(world, *scene.track.gridCamera);
+    ParticleEffect& celebration = BuildCelebration(world, *scene.track.gridCamera, "LastSublevelCelebration");
 
     Player& player = world.CreateObject("Player").AddComponent<Player>();
     GameManager& game = BuildGameManager(world, player, hud, celebration);
@@ -429,6 +463,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     game.killCounter = scene.gadgets.killCounter;
     game.killCounterText = scene.gadgets.killsText;
     WireControls(hud, game, race, *game.mOnBackPress, privacy, player);
+    BuildProgression(world, hud.rewards, player, *scene.track.gridCamera);
     game.GetGameObject().SetActive(true);
 
     scene.race = &race;

@@ -63,17 +63,16 @@ TEST_P(BadRoundTripText, IsRefusedSayingWhere) {
     EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BadRoundTripText,
-    ::testing::Values(BadCase{"", "character 1: expected a four-digit year"},
-                      BadCase{"2026-12-24 07:30:00.0000000+00:00", "character 11: expected 'T'"},
-                      BadCase{"2026-12-24T07:30:00.123+00:00", "seven fractional digits"},
-                      BadCase{"2026-12-24T07:30:00.0000000", "expected an offset"},
-                      BadCase{"2026-12-24T07:30:00.0000000+0200", "an offset +hh:mm"},
-                      BadCase{"2026-12-24T07:30:00.0000000+00:00x", "the end of the text"},
-                      BadCase{"2026-02-30T07:30:00.0000000+00:00", "exist"},
-                      BadCase{"2026-12-24T24:00:00.0000000+00:00", "exist"},
-                      BadCase{"2026-12-24T07:30:00.0000000+15:00", "exist"}));
+INSTANTIATE_TEST_SUITE_P(Texts, BadRoundTripText,
+                         ::testing::Values(BadCase{"", "character 1: expected a four-digit year"},
+                                           BadCase{"2026-12-24 07:30:00.0000000+00:00", "character 11: expected 'T'"},
+                                           BadCase{"2026-12-24T07:30:00.123+00:00", "seven fractional digits"},
+                                           BadCase{"2026-12-24T07:30:00.0000000", "expected an offset"},
+                                           BadCase{"2026-12-24T07:30:00.0000000+0200", "an offset +hh:mm"},
+                                           BadCase{"2026-12-24T07:30:00.0000000+00:00x", "the end of the text"},
+                                           BadCase{"2026-02-30T07:30:00.0000000+00:00", "exist"},
+                                           BadCase{"2026-12-24T24:00:00.0000000+00:00", "exist"},
+                                           BadCase{"2026-12-24T07:30:00.0000000+15:00", "exist"}));
 
 }  // namespace
 }  // namespace starlane

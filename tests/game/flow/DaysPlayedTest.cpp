@@ -29,12 +29,16 @@ struct DayCounter {
         DaysPlayed& days = object.AddComponent<DaysPlayed>();
         days.player = &player;
         days.debug = debug;
-        if (debug) days.buttonAdvanceDay = &ui::RectTransform::Create(world, "Advance").GetGameObject().AddComponent<ui::Button>();
+        if (debug)
+            days.buttonAdvanceDay =
+                &ui::RectTransform::Create(world, "Advance").GetGameObject().AddComponent<ui::Button>();
         object.SetActive(true);
         world.Frame();
         return days;
     }
-    int DaysOnDisk() { return SaveSystem(folder.Path(), world.GetLog()).LoadPlayer().value_or(PlayerData()).daysPlayed; }
+    int DaysOnDisk() {
+        return SaveSystem(folder.Path(), world.GetLog()).LoadPlayer().value_or(PlayerData()).daysPlayed;
+    }
     std::string Stored() { return world.Prefs().GetString(DaysPlayed::LastRewardTimeKey); }
     void Advance(double hours) { world.GetSystem<LocalClock>().Advance(static_cast<std::int64_t>(hours * Hour)); }
 
@@ -57,8 +61,8 @@ TEST(DaysPlayed, CountsOneDayPerStartOnceTwentyFourHoursHavePassedInEitherDirect
         bool moves;
     };
     const Step steps[] = {
-        {23.5, " Last claim was 23 hours ago.", 1, false}, {0.5, " Last claim was 24 hours ago.", 2, true},
-        {0.0, " Last claim was 0 hours ago.", 2, false},   {71.0, " Last claim was 71 hours ago.", 3, true},
+        {23.5, " Last claim was 23 hours ago.", 1, false},   {0.5, " Last claim was 24 hours ago.", 2, true},
+        {0.0, " Last claim was 0 hours ago.", 2, false},     {71.0, " Last claim was 71 hours ago.", 3, true},
         {-23.0, " Last claim was -23 hours ago.", 3, false}, {-1.0, " Last claim was -24 hours ago.", 4, true},
     };
     for (const Step& step : steps) {
