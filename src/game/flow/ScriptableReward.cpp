@@ -19,7 +19,9 @@ bool IsShipId(const std::string& id) {
 
 }  // namespace
 
-std::filesystem::path ScriptableReward::DefaultFile() { return std::filesystem::path(STARLANE_ASSETS_DIR) / "rewards.json"; }
+std::filesystem::path ScriptableReward::DefaultFile() {
+    return std::filesystem::path(STARLANE_ASSETS_DIR) / "rewards.json";
+}
 
 std::optional<std::vector<ScriptableReward>> ScriptableReward::LoadList(const std::filesystem::path& file,
                                                                         std::string& error) {
@@ -65,7 +67,8 @@ std::optional<std::vector<ScriptableReward>> ScriptableReward::ParseList(const s
             if (entry.contains("explicationText"))
                 reward.explicationText = Text(entry["explicationText"], where + ".explicationText");
             if (entry.contains("rewardNave")) reward.rewardNave = Text(entry["rewardNave"], where + ".rewardNave");
-            if (entry.contains("rewardLiga")) reward.rewardLiga = Integer(entry["rewardLiga"], 0, Max, where + ".rewardLiga");
+            if (entry.contains("rewardLiga"))
+                reward.rewardLiga = Integer(entry["rewardLiga"], 0, Max, where + ".rewardLiga");
             if (entry.contains("rewardImage")) reward.rewardImage = Text(entry["rewardImage"], where + ".rewardImage");
             if (!reward.liga) {
                 if (!IsShipId(reward.rewardNave))

@@ -112,9 +112,7 @@ void ScrollSnapRect::Start() {
 
 int ScrollSnapRect::Clamp(int i) const { return std::clamp(i, 0, std::max(EntryCount() - 1, 0)); }
 
-Vec2 ScrollSnapRect::ContentPosition() const {
-    return _container ? _container->GetAnchoredPosition() : Vec2(0.0f);
-}
+Vec2 ScrollSnapRect::ContentPosition() const { return _container ? _container->GetAnchoredPosition() : Vec2(0.0f); }
 
 void ScrollSnapRect::SetContentPosition(Vec2 position) {
     if (ui::RectTransform* container = _container.Get()) container->SetAnchoredPosition(position);

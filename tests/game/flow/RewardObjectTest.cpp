@@ -33,7 +33,8 @@ TEST_P(CheckRewardCounts, CountsTheGoalsCounterAndShowsTheProgress) {
     EXPECT_EQ(reward.CheckReward(), c.result);
     if (c.result == RewardObject::GoalOpen) {
         EXPECT_EQ(reward.PlayerAmount(), c.expectedCount);
-        EXPECT_EQ(reward.rewardNumbers->GetText(), std::to_string(c.expectedCount) + "/" + std::to_string(c.meta.amount));
+        EXPECT_EQ(reward.rewardNumbers->GetText(),
+                  std::to_string(c.expectedCount) + "/" + std::to_string(c.meta.amount));
         EXPECT_FLOAT_EQ(reward.rewardProgress->GetFillAmount(),
                         static_cast<float>(c.expectedCount) / static_cast<float>(c.meta.amount));
         EXPECT_FALSE(reward.rewardChecked->GetGameObject().ActiveSelf());

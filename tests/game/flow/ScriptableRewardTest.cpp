@@ -76,11 +76,16 @@ TEST(ScriptableReward, TheGamesListHasTheStarterAGoalOfEachKindAndShipsToBuy) {
     bool starter = false;
     for (const ScriptableReward& reward : *list) {
         if (reward.rewardNave == "nave0") starter = true;
-        if (reward.buyable) kinds.insert("buy");
-        else if (reward.liga) kinds.insert("liga");
-        else if (reward.daily) kinds.insert("daily");
-        else if (reward.kills) kinds.insert("kills");
-        else if (reward.gamesPlayed) kinds.insert("races");
+        if (reward.buyable)
+            kinds.insert("buy");
+        else if (reward.liga)
+            kinds.insert("liga");
+        else if (reward.daily)
+            kinds.insert("daily");
+        else if (reward.kills)
+            kinds.insert("kills");
+        else if (reward.gamesPlayed)
+            kinds.insert("races");
         if (!reward.buyable) EXPECT_FALSE(reward.explicationText.empty()) << reward.rewardNave;
     }
     EXPECT_TRUE(starter);

@@ -75,23 +75,29 @@ TEST_P(OpensOn, TheEntryTheRulesChoose) {
     EXPECT_EQ(fixture.celebration->IsPlaying(), c.celebrates);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, OpensOn,
-    ::testing::Values(
-        // Reached earlier (nave9 owned), open, open: the first open one.
-        OpenCase{"FirstOpen", {Goal("kills", 5, "nave9"), Goal("kills", 50, "nave1"), Goal("daily", 9, "nave2")}, 0, 1,
-                 false},
-        // Two granted now: the last of them, with the celebration.
-        OpenCase{"LastGranted",
-                 {Goal("kills", 5, "nave1"), Goal("kills", 50, "nave2"), Goal("daily", 3, "nave3"),
-                  Goal("daily", 9, "nave4")},
-                 0,
-                 2,
-                 true},
-        // Everything reached earlier: the scene's page.
-        OpenCase{"ScenePage", {Goal("kills", 5, "nave9"), Goal("daily", 3, "nave9"), Goal("kills", 1, "nave0")}, 2, 2,
-                 false}),
-    [](const ::testing::TestParamInfo<OpenCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, OpensOn,
+                         ::testing::Values(
+                             // Reached earlier (nave9 owned), open, open: the first open one.
+                             OpenCase{
+                                 "FirstOpen",
+                                 {Goal("kills", 5, "nave9"), Goal("kills", 50, "nave1"), Goal("daily", 9, "nave2")},
+                                 0,
+                                 1,
+                                 false},
+                             // Two granted now: the last of them, with the celebration.
+                             OpenCase{"LastGranted",
+                                      {Goal("kills", 5, "nave1"), Goal("kills", 50, "nave2"), Goal("daily", 3, "nave3"),
+                                       Goal("daily", 9, "nave4")},
+                                      0,
+                                      2,
+                                      true},
+                             // Everything reached earlier: the scene's page.
+                             OpenCase{"ScenePage",
+                                      {Goal("kills", 5, "nave9"), Goal("daily", 3, "nave9"), Goal("kills", 1, "nave0")},
+                                      2,
+                                      2,
+                                      false}),
+                         [](const ::testing::TestParamInfo<OpenCase>& param) { return std::string(param.param.name); });
 
 TEST(ScrollSnapRect, TheButtonsPageOnAndBackWrappingAroundAndTheSnapSettles) {
     RewardListFixture fixture;
