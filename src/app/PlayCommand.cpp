@@ -233,9 +233,10 @@ void AddPlayCommand(CLI::App& app, const AppOptions& options) {
         ->check(CLI::PositiveNumber);
     play->add_option("--height", settings->height, "Window height in points (headless: pixels)")
         ->check(CLI::PositiveNumber);
-    CLI::Option* script = play->add_option("--script", settings->script,
-                                           "JSON list of steps to run from the start of the game (wait, until, tap, "
-                                           "key, pilot, shot, expect; see the README); exit code 3 when a step fails");
+    CLI::Option* script =
+        play->add_option("--script", settings->script,
+                         "JSON list of steps to run from the start of the game (wait, until, tap, "
+                         "key, pilot, shot, expect; see docs/script.md); exit code 3 when a step fails");
     script->excludes(frames);
     play->add_option("--policy", settings->policyFile, "Model file of the script's policy pilot");
     play->add_flag("--list-ui", settings->listUi, "Print the tappable elements of each page and exit")
