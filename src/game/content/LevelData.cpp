@@ -148,11 +148,11 @@ std::string ReadWallTag(const Field& field) {
     Refuse(field.where, problem);
 }
 
-// A face name: "+x", "-x", "+y", "-y", "+z" or "-z", as the box's outward local axis.
+// The face names of a wall slab and the box's outward local axis each stands for.
+const std::pair<const char*, Vec3> Faces[] = {{"+x", Vec3(1, 0, 0)},  {"-x", Vec3(-1, 0, 0)}, {"+y", Vec3(0, 1, 0)},
+                                              {"-y", Vec3(0, -1, 0)}, {"+z", Vec3(0, 0, 1)},  {"-z", Vec3(0, 0, -1)}};
+
 Vec3 ReadFace(const Field& field) {
-    static const std::pair<const char*, Vec3> Faces[] = {{"+x", Vec3(1, 0, 0)}, {"-x", Vec3(-1, 0, 0)},
-                                                         {"+y", Vec3(0, 1, 0)}, {"-y", Vec3(0, -1, 0)},
-                                                         {"+z", Vec3(0, 0, 1)}, {"-z", Vec3(0, 0, -1)}};
     const std::string face = ReadString(field, 2);
     for (const auto& [name, axis] : Faces)
         if (face == name) return axis;
@@ -276,6 +276,71 @@ std::string ParseProblem(const json::exception& problem) {
 }
 
 }  // namespace
+
+std::string LevelData::ToJson(const LevelData& level) {
+    // Numbers to a thousandth, written as the short decimals they stand for.
+    auto num = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    auto vec = [&num](const Vec3& v) { return json::array({num(v.x), num(v.y), num(v.z)}); };
+    auto rgb = vec;
+    json out;
+    out["name"] = level.name;
+    out["trainingMode"] = level.trainingMode;
+    json waypoints = json::array();
+    for (const Waypoint& w : level.waypoints)
+        waypoints.push_back(json::array({num(w.position.x), num(w.position.y), num(w.position.z), num(w.roll)}));
+    out["path"] = {{"looped", level.looped}, {"waypoints", waypoints}};
+    json starts = json::array();
+    for (const Vec3& start : level.startPositions) starts.push_back(vec(start));
+    out["startPositions"] = starts;
+    json walls = json::array();
+    for (const Wall& wall : level.walls) {
+        json entry = {{"tag", wall.tag}, {"center", vec(wall.center)}, {"size", vec(wall.size)}};
+        if (wall.rotation != Vec3(0.0f)) entry["rotation"] = vec(wall.rotation);
+        for (const auto& [name, axis] : Faces)
+            if (wall.face && *wall.face == axis) entry["face"] = name;
+        walls.push_back(entry);
+    }
+    out["walls"] = walls;
+    out["gates"] = {{"checkpoint", {{"size", vec(level.checkpointSize)}}},
+                    {"boost", {{"size", vec(level.boostSize)}}},
+                    {"finish", {{"size", vec(level.finishSize)}}}};
+    json obstacles = json::array();
+    for (const Obstacle& o : level.obstacles)
+        obstacles.push_back({{"position", vec(o.position)}, {"size", num(o.size)}});
+    out["obstacles"] = obstacles;
+    const Theme& t = level.theme;
+    out["theme"] = {
+        {"sky",
+         {{"zenith", rgb(t.skyZenith)},
+          {"horizon", rgb(t.skyHorizon)},
+          {"nadir", rgb(t.skyNadir)},
+          {"stars", num(t.starDensity)}}},
+        {"walls", json::array({num(t.wallColour.x), num(t.wallColour.y), num(t.wallColour.z), num(t.wallColour.w)})},
+        {"floor", rgb(t.floorColour)},
+        {"gates", rgb(t.gateColour)},
+        {"boost", rgb(t.boostColour)},
+        {"rocks", rgb(t.rockColour)}};
+    // One line per key, and one per entry of the long lists, so a level file reads and diffs well.
+    std::string text = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : out.items()) {
+        text += (first ? " " : ",\n ") + json(key).dump() + ": ";
+        first = false;
+        if (value.is_array() && key != "startPositions") {
+            text += "[";
+            for (std::size_t i = 0; i < value.size(); ++i) text += (i ? ",\n  " : "\n  ") + value[i].dump();
+            text += value.empty() ? "]" : "\n ]";
+        } else if (key == "path") {
+            text += "{\"looped\": " + value["looped"].dump() + ", \"waypoints\": [";
+            const json& waypoints = value["waypoints"];
+            for (std::size_t i = 0; i < waypoints.size(); ++i) text += (i ? ",\n  " : "\n  ") + waypoints[i].dump();
+            text += "\n ]}";
+        } else {
+            text += value.dump();
+        }
+    }
+    return text + "\n}\n";
+}
 
 std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std::string& error) {
     // The size is checked before anything is read, so /dev/zero or a huge file costs nothing.

@@ -91,6 +91,9 @@ struct LevelData {
     std::vector<Obstacle> obstacles;
     Theme theme;
 
+    /// The level as a level file's text (every key Load reads; Parse(ToJson(level)) gives it back).
+    static std::string ToJson(const LevelData& level);
+
     /// Reads a level file; on failure returns nullopt and sets `error` to a message naming the
     /// file and the problem. Never throws.
     static std::optional<LevelData> Load(const std::filesystem::path& file, std::string& error);

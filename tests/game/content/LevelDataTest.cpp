@@ -20,11 +20,13 @@ TEST(LevelData, FirstTrackLoads) {
     ASSERT_TRUE(level) << error;
     EXPECT_EQ(level->startPositions.size(), 6u);
     EXPECT_GE(level->waypoints.back().position.z - level->waypoints.front().position.z, 5800.0f);
-    for (const LevelData::Waypoint& w : level->waypoints) {
-        EXPECT_LT(std::fabs(w.position.x), 22.5f) << "inside the corridor";
-        EXPECT_LT(std::fabs(w.position.y), 17.5f);
-    }
     EXPECT_FALSE(level->trainingMode);
+    int slanted = 0;
+    for (const LevelData::Wall& wall : level->walls) {
+        EXPECT_TRUE(wall.face || wall.tag == "bottom") << "every corridor slab names the side ships touch";
+        slanted += wall.rotation != Vec3(0.0f) ? 1 : 0;
+    }
+    EXPECT_GT(slanted, 100) << "the corridor follows the path in rotated slabs";
 }
 
 TEST(LevelData, BadFilesGetALocatedError) {
