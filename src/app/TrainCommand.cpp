@@ -39,12 +39,16 @@ int TrainingRun::Generations() const {
 
 TrainingResult RunTraining(const TrainingRun& run, std::string& error) {
     TrainingResult result;
-    const std::filesystem::path levelFile = run.levelFile.empty() ? TrainingTrack::DefaultLevelFile() : run.levelFile;
-    std::optional<LevelData> level = LevelData::Load(levelFile, error);
-    if (!level) return result;
-    if (!level->trainingMode) {
-        error = "level file '" + levelFile.string() + "' is not a training track (trainingMode is false)";
-        return result;
+    // Without a level file every episode flies a training track generated from its own seed.
+    ArenaBuilder builder = TrainingTrack::GeneratedBuilder();
+    if (!run.levelFile.empty()) {
+        std::optional<LevelData> level = LevelData::Load(run.levelFile, error);
+        if (!level) return result;
+        if (!level->trainingMode) {
+            error = "level file '" + run.levelFile.string() + "' is not a training track (trainingMode is false)";
+            return result;
+        }
+        builder = TrainingTrack::Builder(*level);
     }
 
     SceneArenaSettings arena;
@@ -54,7 +58,7 @@ TrainingResult RunTraining(const TrainingRun& run, std::string& error) {
     settings.threadCount = std::max(1, run.workers);
     settings.seed = run.seed;
     settings.pairsPerGeneration = run.pairsPerGeneration;
-    EvolutionTrainer trainer(run.Layout(), settings, SceneArena::Factory(TrainingTrack::Builder(*level), arena));
+    EvolutionTrainer trainer(run.Layout(), settings, SceneArena::Factory(builder, arena));
     if (!run.resume.empty()) {
         error = trainer.LoadCheckpoint(run.resume);
         if (!error.empty()) return result;
@@ -93,7 +97,9 @@ void AddTrainCommand(CLI::App& app, const AppOptions& options) {
         ->check(CLI::PositiveNumber);
     train->add_option("--resume", run->resume, "Checkpoint to continue from (its run's layout)")
         ->check(CLI::ExistingFile);
-    train->add_option("--level-file", run->levelFile, "Training track (default: assets/levels/training.json)")
+    train
+        ->add_option("--level-file", run->levelFile,
+                     "One training track for every episode (default: a track generated afresh for each episode)")
         ->check(CLI::ExistingFile);
     train->add_option("--episode-steps", run->episodeSteps, "Fixed steps of one evaluation episode (0.02 s each)")
         ->check(CLI::PositiveNumber)

@@ -22,7 +22,7 @@ namespace starlane {
 struct TrainingRun {
     /// The model file; the curve and the checkpoint are written beside it.
     std::filesystem::path out = "opponent.policy";
-    /// The training track.
+    /// One training track for every episode; empty: a generated track per episode.
     std::filesystem::path levelFile;
     /// Agent decisions to train for (rounded up to whole generations).
     std::int64_t steps = 30'000'000;

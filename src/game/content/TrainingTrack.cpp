@@ -1,5 +1,8 @@
 #include "game/content/TrainingTrack.h"
 
+#include "game/content/TrackGenerator.h"
+#include "game/content/TrackStyle.h"
+
 #include <memory>
 
 #include "engine/scene/World.h"
@@ -39,6 +42,12 @@ std::vector<Ref<SpaceAgent>> TrainingTrack::Build(World& world, const LevelData&
         if (ship) ship->ThawAgent();
     }
     return ships;
+}
+
+ArenaBuilder TrainingTrack::GeneratedBuilder() {
+    return [](World& world, std::uint64_t seed) {
+        Build(world, TrackGenerator::Generate(TrackStyle::ForTraining(seed), seed));
+    };
 }
 
 ArenaBuilder TrainingTrack::Builder(LevelData level) {

@@ -1,5 +1,6 @@
-// The world the opponents' policy is trained in: the training track (a level with trainingMode
-// set) and five opponent ships on its first start positions, released at once.
+// The world the opponents' policy is trained in: a training track (a level with trainingMode set,
+// from a file or generated for the episode) and five opponent ships on its first start positions,
+// released at once.
 //
 // Traps:
 // - The ships carry no policy of their own: the trainer's academy decides for every agent of the
@@ -32,6 +33,9 @@ struct TrainingTrack {
     static std::vector<Ref<SpaceAgent>> Build(World& world, const LevelData& level);
     /// A builder for SceneArena that builds `level` into each episode's world.
     static ArenaBuilder Builder(LevelData level);
+    /// A builder for SceneArena that builds a training track generated afresh from each
+    /// episode's seed (TrackStyle::ForTraining): the policy never sees one track twice.
+    static ArenaBuilder GeneratedBuilder();
 };
 
 }  // namespace starlane
