@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/EvalCommand.h"
 #include "app/FlyCommand.h"
 #include "app/PlayCommand.h"
 #include "app/PolicyCommand.h"
@@ -10,6 +11,7 @@
 #include "app/RaceCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/TourCommand.h"
+#include "app/TrackCommand.h"
 #include "app/TrainCommand.h"
 
 namespace starlane {
@@ -29,6 +31,8 @@ CommandLine::CommandLine(std::ostream& outStream, std::ostream& errStream) : out
     AddScreenshotCommand(app, options);
     AddTourCommand(app, options);
     AddTrainCommand(app, options);
+    AddTrackCommand(app);
+    AddEvalCommand(app);
     AddProfileCommand(
         app, [this] { return options.DataFolder(); }, out);
     AddPolicyCommand(app, out);

@@ -40,7 +40,7 @@ void AddTrackCommand(CLI::App& app) {
         if (!settings->name.empty()) style.name = settings->name;
         const LevelData level = TrackGenerator::Generate(style, settings->seed);
         const std::string error = AtomicFile::Write(settings->out, LevelData::ToJson(level), false);
-        if (!error.empty()) throw CLI::RuntimeError("track: " + error, 1);
+        if (!error.empty()) throw CLI::RuntimeError(error, 1);
         std::printf("%s: \"%s\", %zu gates over %.0f units, corridor %.0f x %.0f, %zu walls, %zu rocks\n",
                     settings->out.c_str(), level.name.c_str(), level.waypoints.size() - 1,
                     level.waypoints.back().position.z - level.waypoints.front().position.z, style.width, style.height,

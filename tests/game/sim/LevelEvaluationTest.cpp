@@ -1,0 +1,34 @@
+#include "game/sim/LevelEvaluation.h"
+
+#include <gtest/gtest.h>
+
+#include "game/content/TrackGenerator.h"
+#include "game/content/TrackStyle.h"
+
+namespace starlane {
+namespace {
+
+TEST(LevelEvaluation, RacesAnIdleAndAFollowingPlayerAgainstTheShippedOpponents) {
+    TrackStyle style = TrackStyle::ForLevel(2);
+    style.length = 2600.0f;  // past both boost gates, short enough for a test
+    const LevelData level = TrackGenerator::Generate(style, 4242);
+    std::string error;
+    const LevelEvaluation result = LevelEvaluation::Run(level, "short.json", 2, 2, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(result.gates, static_cast<int>(level.waypoints.size()) - 1);
+    EXPECT_EQ(result.fieldSize, 6);
+    EXPECT_EQ(result.opponents, 2 * 2 * 5) << "five opponents, two races per seed, two seeds";
+    EXPECT_GT(result.gateShare, 0.0);
+    EXPECT_LE(result.gateShare, 1.0);
+    EXPECT_GT(result.followerSeconds, 2600.0 / 110.0) << "the follow controller flies the whole track alone";
+    EXPECT_NEAR(result.TimeRatio(), result.opponentSeconds / result.followerSeconds, 1e-9);
+    ASSERT_EQ(result.idlePlaces.size(), 2u);
+    ASSERT_EQ(result.followPlaces.size(), 2u);
+    for (std::size_t seed = 0; seed < 2; ++seed) {
+        ASSERT_TRUE(result.followPlaces[seed]) << "the following player finishes";
+        EXPECT_NE(result.idlePlaces[seed], std::optional<int>(1)) << "a player who touches nothing does not win";
+    }
+}
+
+}  // namespace
+}  // namespace starlane
