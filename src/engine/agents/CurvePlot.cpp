@@ -13,10 +13,10 @@ namespace {
 
 using Colour = PlotCanvas::Colour;
 
-constexpr Colour Background{255, 255, 255};
-constexpr Colour Ink{40, 40, 40};
-constexpr Colour Grid{225, 225, 225};
-constexpr Colour Line{30, 90, 200};
+constexpr Colour Background = PlotCanvas::Paper;
+constexpr Colour Ink = PlotCanvas::Ink;
+constexpr Colour Grid = PlotCanvas::Grid;
+constexpr Colour Line = PlotCanvas::Series;
 constexpr Colour Band{200, 220, 245};
 
 constexpr int Left = 80;

@@ -16,6 +16,11 @@ public:
     struct Colour {
         std::uint8_t r, g, b;
     };
+    /// The house colours of every chart: the paper, axes and labels, grid lines, the main series.
+    static constexpr Colour Paper{255, 255, 255};
+    static constexpr Colour Ink{40, 40, 40};
+    static constexpr Colour Grid{225, 225, 225};
+    static constexpr Colour Series{30, 90, 200};
     /// Pixels of one character cell, at the default text scale.
     static constexpr int FontScale = 2;
 

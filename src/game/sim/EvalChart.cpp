@@ -11,10 +11,10 @@ namespace starlane {
 namespace {
 
 using Colour = PlotCanvas::Colour;
-constexpr Colour Background{255, 255, 255};
-constexpr Colour Ink{40, 40, 40};
-constexpr Colour Grid{225, 225, 225};
-constexpr Colour Bar{30, 90, 200};
+constexpr Colour Background = PlotCanvas::Paper;
+constexpr Colour Ink = PlotCanvas::Ink;
+constexpr Colour Grid = PlotCanvas::Grid;
+constexpr Colour Bar = PlotCanvas::Series;
 constexpr Colour Idle{200, 60, 50};
 constexpr Colour Target{40, 160, 70};
 
@@ -63,7 +63,11 @@ std::string EvalChart::WritePng(const std::vector<LevelEvaluation>& levels, cons
     const Panel panels[] = {
         {"GATES COUNTED %", 0.0, 100.0, 95.0, [](const LevelEvaluation& e) { return 100.0 * e.gateShare; }, {}},
         {"TIME / FOLLOWER", 0.9, 1.2, 1.05, [](const LevelEvaluation& e) { return e.TimeRatio(); }, {}},
-        {"WALL CONTACTS PER 1000", 0.0, worstWalls, 1.0, [](const LevelEvaluation& e) { return e.wallContactsPer1000; },
+        {"WALL CONTACTS PER 1000",
+         0.0,
+         worstWalls,
+         1.0,
+         [](const LevelEvaluation& e) { return e.wallContactsPer1000; },
          {}},
         {"PLACE: IDLE (RED) FOLLOW (BLUE)", 0.0, field + 1.0, 3.0,
          [field](const LevelEvaluation& e) { return MeanPlace(e.idlePlaces, field + 1); },
@@ -87,15 +91,16 @@ std::string EvalChart::WritePng(const std::vector<LevelEvaluation>& levels, cons
             const int x0 = Left + static_cast<int>(i) * ColumnPixels + 8;
             const int barWidth = panel.second ? (ColumnPixels - 16) / 2 : ColumnPixels - 16;
             canvas.Rect(x0, toY(panel.first(levels[i])), x0 + barWidth - 1, bottom, panel.second ? Idle : Bar);
-            if (panel.second) canvas.Rect(x0 + barWidth, toY(panel.second(levels[i])), x0 + 2 * barWidth - 1, bottom, Bar);
+            if (panel.second)
+                canvas.Rect(x0 + barWidth, toY(panel.second(levels[i])), x0 + 2 * barWidth - 1, bottom, Bar);
             if (p == 3) {
                 const std::string number = std::to_string(i + 1);
                 canvas.Text(x0 + barWidth - PlotCanvas::TextWidth(number) / 2, bottom + 6, number, Ink);
             }
         }
         canvas.Rect(Left, toY(panel.target), plotRight, toY(panel.target) + 1, Target);
-        canvas.Text(plotRight - PlotCanvas::TextWidth(Label(panel.target)), toY(panel.target) - 18,
-                    Label(panel.target), Target);
+        canvas.Text(plotRight - PlotCanvas::TextWidth(Label(panel.target)), toY(panel.target) - 18, Label(panel.target),
+                    Target);
         canvas.Rect(Left, top, Left + 1, bottom, Ink);
         canvas.Rect(Left, bottom, plotRight, bottom + 1, Ink);
     }
