@@ -166,7 +166,7 @@ LevelData TrackGenerator::Generate(const TrackStyle& style, std::uint64_t seed) 
     };
     // Slabs overlap their neighbours by this much, so no gap opens at a turn.
     constexpr float Overlap = 2.0f;
-    for (float za = z0; za < z1 - 0.5f; za += SideSlabLength) {
+    for (float za = z0; style.corridor && za < z1 - 0.5f; za += SideSlabLength) {
         const float zb = std::min(z1, za + SideSlabLength);
         const Vec2 ca = centre(za);
         const Vec2 cb = centre(zb);
@@ -182,7 +182,7 @@ LevelData TrackGenerator::Generate(const TrackStyle& style, std::uint64_t seed) 
         addSlab(Tags::Left, mid - across * (w + t / 2.0f), size, Vec3(0.0f, Degrees(angle), 0.0f), Vec3(1, 0, 0));
         addSlab(right, mid + across * (w + t / 2.0f), size, Vec3(0.0f, Degrees(angle), 0.0f), Vec3(-1, 0, 0));
     }
-    for (float za = z0; za < z1 - 0.5f; za += FloorSlabLength) {
+    for (float za = z0; style.corridor && za < z1 - 0.5f; za += FloorSlabLength) {
         const float zb = std::min(z1, za + FloorSlabLength);
         const Vec2 ca = centre(za);
         const Vec2 cb = centre(zb);

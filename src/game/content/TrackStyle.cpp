@@ -250,6 +250,7 @@ TrackStyle TrackStyle::ForTraining(std::uint64_t seed) {
     style.maxSlopeX = std::min(0.38f, mix(easy.maxSlopeX, hard.maxSlopeX));
     style.maxSlopeY = std::min(0.14f, mix(easy.maxSlopeY, hard.maxSlopeY));
     style.rocksPer1000 = mix(easy.rocksPer1000, hard.rocksPer1000) * random.Range(0.7f, 1.3f);
+    style.corridor = random.Value() >= OpenTrainingShare;
     return style;
 }
 

@@ -15,6 +15,8 @@ namespace starlane {
 struct TrackStyle {
     /// Race levels with a recipe: 1 .. LevelCount.
     static constexpr int LevelCount = 10;
+    /// Share of training tracks drawn without a corridor.
+    static constexpr float OpenTrainingShare = 0.25f;
 
     std::string name = "Track";
     /// Path length from the first gate to the finish (units); a gate every GateSpacing.
@@ -35,6 +37,9 @@ struct TrackStyle {
     float rockMax = 6.5f;
     /// Training rules and the training tags ("rigth" for the right wall).
     bool training = false;
+    /// Whether the corridor has walls, floor and lid; an open track (training only) has the
+    /// gates and rocks alone, so a policy learns to follow gates where nothing fences them.
+    bool corridor = true;
     LevelData::Theme theme;
 
     /// The recipe of race level `level` (1 .. LevelCount; clamped).

@@ -77,6 +77,11 @@ struct StyleCase {
     std::uint64_t seed;
 };
 
+TrackStyle WithCorridor(TrackStyle style) {
+    style.corridor = true;
+    return style;
+}
+
 class GeneratedTrack : public ::testing::TestWithParam<StyleCase> {};
 
 TEST_P(GeneratedTrack, CorridorFollowsThePathWithinTheSlopeLimits) {
@@ -128,16 +133,28 @@ TEST_P(GeneratedTrack, CorridorFollowsThePathWithinTheSlopeLimits) {
 INSTANTIATE_TEST_SUITE_P(TrackGenerator, GeneratedTrack,
                          ::testing::Values(StyleCase{"Level1", TrackStyle::ForLevel(1), 1},
                                            StyleCase{"Level10", TrackStyle::ForLevel(10), 10},
-                                           StyleCase{"Training", TrackStyle::ForTraining(77), 77}),
+                                           StyleCase{"Training", WithCorridor(TrackStyle::ForTraining(77)), 77}),
                          [](const ::testing::TestParamInfo<StyleCase>& test) { return std::string(test.param.name); });
 
-TEST(TrackGenerator, TrainingTracksUseTheTrainingRulesAndTags) {
-    const LevelData level = TrackGenerator::Generate(TrackStyle::ForTraining(5), 5);
-    EXPECT_TRUE(level.trainingMode);
-    std::set<std::string> tags;
-    for (const LevelData::Wall& wall : level.walls) tags.insert(wall.tag);
-    EXPECT_EQ(tags, (std::set<std::string>{"left", "rigth", "down", "bottom"}));
-    EXPECT_GE(level.waypoints.size(), static_cast<std::size_t>(SpaceArea::SecondBoostWaypoint + 2));
+TEST(TrackGenerator, TrainingTracksUseTheTrainingRulesAndTagsAndSomeAreOpen) {
+    int open = 0;
+    constexpr int Draws = 200;
+    for (std::uint64_t seed = 1; seed <= Draws; ++seed) {
+        const TrackStyle style = TrackStyle::ForTraining(seed);
+        const LevelData level = TrackGenerator::Generate(style, seed);
+        EXPECT_TRUE(level.trainingMode);
+        EXPECT_GE(level.waypoints.size(), static_cast<std::size_t>(SpaceArea::SecondBoostWaypoint + 2));
+        std::set<std::string> tags;
+        for (const LevelData::Wall& wall : level.walls) tags.insert(wall.tag);
+        if (style.corridor) {
+            EXPECT_EQ(tags, (std::set<std::string>{"left", "rigth", "down", "bottom"})) << "seed " << seed;
+        } else {
+            ++open;
+            EXPECT_EQ(tags, (std::set<std::string>{"bottom"})) << "an open track keeps only its two ends";
+            EXPECT_EQ(level.walls.size(), 2u);
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(open) / Draws, TrackStyle::OpenTrainingShare, 0.08);
 }
 
 }  // namespace
