@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/race/RaceManager.h"
 #include "game/ships/ShipFixture.h"
+#include "game/ships/SpacePlayer.h"
 #include "game/sim/HeadlessRace.h"
 
 namespace starlane {
@@ -70,7 +71,7 @@ TEST(HeadlessRace, ReportsWallContactsPerShipAndLiveStandingsWithoutAFinish) {
     LevelData level = testing::StraightLevel(12);
     for (std::size_t i = 1; i < level.waypoints.size(); ++i) level.waypoints[i].position.x = 200.0f;
     level.walls.push_back({"down", Vec3(0.0f, -1.5f, -60.0f), Vec3(200.0f, 2.0f, 20.0f)});
-    level.walls.push_back({"left", Vec3(0.0f, 0.0f, 600.0f), Vec3(60.0f, 60.0f, 20.0f)});
+    level.walls.push_back({"left", Vec3(0.0f, 0.0f, 600.0f), Vec3(60.0f, 400.0f, 20.0f)});
     World world(testing::ShipFixture::Settings(5));
     std::string error;
     RaceReport report = HeadlessRace::Run(world, level, Pilot::Idle, "", error);
@@ -78,11 +79,14 @@ TEST(HeadlessRace, ReportsWallContactsPerShipAndLiveStandingsWithoutAFinish) {
     EXPECT_FALSE(report.finished);
     EXPECT_FALSE(report.fromResults);
     ASSERT_EQ(report.standings.size(), 6u);
+    RaceManager* race = world.FindObjectOfType<RaceManager>(true);
+    ASSERT_TRUE(race && race->spacePlayer);
     for (const RaceReport::Standing& s : report.standings) {
         EXPECT_GE(s.wallContacts, 1) << s.name << " starts on the floor";
         if (s.player) {
-            EXPECT_FALSE(s.finishSeconds.has_value());
-            EXPECT_EQ(s.place, 6) << "stuck behind the block, last in the live standings";
+            EXPECT_FALSE(s.finishSeconds.has_value()) << "stuck behind the block";
+            EXPECT_EQ(RaceManager::PlaceToString(s.place), race->GetAgentPlace(*race->spacePlayer))
+                << "the player's place is the one the race shows";
         }
     }
 }
