@@ -73,12 +73,11 @@ struct Verdict {
 
 Verdict Judge(const LevelEvaluation& e) {
     Verdict v{};
-    v.finished = e.opponents > 0 && e.opponentsFinished == e.opponents;
+    v.finished = e.opponents > 0 && e.opponentsFinished + e.opponentsTakenDown == e.opponents;
     v.gates = e.gateShare >= 0.95;
     v.time = e.TimeRatio() > 0.0 && e.TimeRatio() <= 1.05;
     v.walls = e.wallContactsPer1000 < 1.0;
-    v.idleLast = std::all_of(e.idlePlaces.begin(), e.idlePlaces.end(),
-                             [&e](const std::optional<int>& p) { return !p || *p == e.fieldSize; });
+    v.idleLast = std::all_of(e.idleLast.begin(), e.idleLast.end(), [](bool last) { return last; });
     const auto top3 = std::count_if(e.followPlaces.begin(), e.followPlaces.end(),
                                     [](const std::optional<int>& p) { return p && *p <= 3; });
     v.followTop3 = 2 * static_cast<std::size_t>(top3) > e.followPlaces.size();
@@ -136,6 +135,7 @@ void AddEvalCommand(CLI::App& app) {
                                {"gates", e.gates},
                                {"length", e.length},
                                {"opponentsFinished", e.opponentsFinished},
+                               {"opponentsTakenDown", e.opponentsTakenDown},
                                {"opponents", e.opponents},
                                {"gateShare", e.gateShare},
                                {"opponentSeconds", e.opponentSeconds},
@@ -154,7 +154,8 @@ void AddEvalCommand(CLI::App& app) {
                     "gates", "time / follower", "walls", "idle place", "follow place", "bars");
         for (const LevelEvaluation& e : results) {
             const Verdict v = Judge(e);
-            const std::string finished = std::to_string(e.opponentsFinished) + "/" + std::to_string(e.opponents);
+            std::string finished = std::to_string(e.opponentsFinished) + "/" + std::to_string(e.opponents);
+            if (e.opponentsTakenDown > 0) finished += " +" + std::to_string(e.opponentsTakenDown);
             char time[48];
             std::snprintf(time, sizeof time, "%.3f (%.1f s)", e.TimeRatio(), e.opponentSeconds);
             std::string failed;
@@ -169,8 +170,10 @@ void AddEvalCommand(CLI::App& app) {
                         Places(e.idlePlaces).c_str(), Places(e.followPlaces).c_str(),
                         failed.empty() ? "all met" : ("missed:" + failed).c_str());
         }
-        std::printf("places of %d ships, seeds 1..%d; '-' did not finish; walls: opponents' contacts per 1000 units\n",
-                    results.empty() ? 0 : results.front().fieldSize, settings->seeds);
+        std::printf(
+            "places of %d ships, seeds 1..%d; '-' did not finish; finished: opponents home of all, +N taken down "
+            "by gadgets; walls: opponents' contacts per 1000 units\n",
+            results.empty() ? 0 : results.front().fieldSize, settings->seeds);
         if (!settings->chart.empty()) std::printf("chart: %s\n", settings->chart.c_str());
     });
 }

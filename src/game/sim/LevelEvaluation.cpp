@@ -39,6 +39,19 @@ SeedRaces RaceSeed(const LevelData& level, std::uint64_t seed) {
     return races;
 }
 
+bool FinishedLast(const RaceReport& report) {
+    bool behind = false;
+    for (const RaceReport::Standing& s : report.standings) {
+        if (s.player) {
+            if (!s.finishSeconds) return true;
+            behind = true;
+        } else if (behind && s.finishSeconds) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<int> PlayerPlace(const RaceReport& report) {
     for (const RaceReport::Standing& s : report.standings) {
         if (s.player && s.finishSeconds) return s.place;
@@ -99,19 +112,22 @@ LevelEvaluation LevelEvaluation::Run(const LevelData& level, const std::filesyst
             for (const RaceReport::Standing& s : report->standings) {
                 if (s.player) continue;
                 ++result.opponents;
-                gateShares += std::min(1.0, static_cast<double>(s.checkpoints) / result.gates);
                 contacts += s.wallContacts;
                 distance += std::max(0.0f, s.distance);
                 if (s.finishSeconds) {
+                    gateShares += std::min(1.0, static_cast<double>(s.checkpoints) / result.gates);
                     ++result.opponentsFinished;
                     finishedSeconds += *s.finishSeconds;
+                } else if (report->gameSeconds < HeadlessRace::TimeLimitSeconds) {
+                    ++result.opponentsTakenDown;
                 }
             }
         }
         result.idlePlaces.push_back(PlayerPlace(seed.idle));
+        result.idleLast.push_back(FinishedLast(seed.idle));
         result.followPlaces.push_back(PlayerPlace(seed.follow));
     }
-    if (result.opponents > 0) result.gateShare = gateShares / result.opponents;
+    if (result.opponentsFinished > 0) result.gateShare = gateShares / result.opponentsFinished;
     if (result.opponentsFinished > 0) result.opponentSeconds = finishedSeconds / result.opponentsFinished;
     if (distance > 0.0) result.wallContactsPer1000 = 1000.0 * contacts / distance;
     return result;

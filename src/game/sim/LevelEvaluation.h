@@ -22,10 +22,12 @@ struct LevelEvaluation {
     /// Gates before the finish, and the track's length (units).
     int gates = 0;
     float length = 0.0f;
-    /// Over all races: opponents that finished within the race's time limit, of how many.
+    /// Over all races: opponents that finished, that a gadget took out of the race (the race
+    /// ended before its time limit without them), and of how many.
     int opponentsFinished = 0;
+    int opponentsTakenDown = 0;
     int opponents = 0;
-    /// Mean share of the gates an opponent counted (0..1).
+    /// Mean share of the gates an opponent that finished counted (0..1).
     double gateShare = 0.0;
     /// Mean finish time of the opponents that finished, and of the follow controller alone (s).
     double opponentSeconds = 0.0;
@@ -35,6 +37,9 @@ struct LevelEvaluation {
     /// Per seed: the idle player's and the following player's place (empty: did not finish).
     std::vector<std::optional<int>> idlePlaces;
     std::vector<std::optional<int>> followPlaces;
+    /// Per seed: the idle player did not finish, or every ship placed behind it did not either
+    /// (it finished last of the ships that finished).
+    std::vector<bool> idleLast;
     /// Ships in a race (the player and the opponents).
     int fieldSize = 0;
 

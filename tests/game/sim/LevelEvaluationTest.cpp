@@ -18,6 +18,7 @@ TEST(LevelEvaluation, RacesAnIdleAndAFollowingPlayerAgainstTheShippedOpponents) 
     EXPECT_EQ(result.gates, static_cast<int>(level.waypoints.size()) - 1);
     EXPECT_EQ(result.fieldSize, 6);
     EXPECT_EQ(result.opponents, 2 * 2 * 5) << "five opponents, two races per seed, two seeds";
+    EXPECT_LE(result.opponentsFinished + result.opponentsTakenDown, result.opponents);
     EXPECT_GT(result.gateShare, 0.0);
     EXPECT_LE(result.gateShare, 1.0);
     EXPECT_GT(result.followerSeconds, 2600.0 / 110.0) << "the follow controller flies the whole track alone";
@@ -27,6 +28,12 @@ TEST(LevelEvaluation, RacesAnIdleAndAFollowingPlayerAgainstTheShippedOpponents) 
     for (std::size_t seed = 0; seed < 2; ++seed) {
         ASSERT_TRUE(result.followPlaces[seed]) << "the following player finishes";
         EXPECT_NE(result.idlePlaces[seed], std::optional<int>(1)) << "a player who touches nothing does not win";
+        if (!result.idlePlaces[seed] || *result.idlePlaces[seed] == result.fieldSize) {
+            EXPECT_TRUE(result.idleLast[seed]) << "not home, or placed last: last";
+        }
+        if (result.opponentsTakenDown == 0 && result.idlePlaces[seed] && *result.idlePlaces[seed] < result.fieldSize) {
+            EXPECT_FALSE(result.idleLast[seed]) << "ahead of a ship that finished: not last";
+        }
     }
 }
 
