@@ -4,6 +4,7 @@
 # Usage: RunScriptTest.sh PATH_TO_RUN
 set -uo pipefail
 run_script="$1"
+unset STARLANE_PRESET  # the release preset, whichever preset runs this test
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/repo/build/release"
