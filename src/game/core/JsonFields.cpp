@@ -13,6 +13,9 @@ json ParseObject(const std::string& text) {
         return document;
     } catch (const json::parse_error& problem) {
         throw Error{"not JSON (byte " + std::to_string(problem.byte) + ")"};
+    } catch (const json::exception&) {
+        // A number too large for a double (1e400) is an out_of_range error, not a parse error.
+        throw Error{"not JSON (a number out of range)"};
     }
 }
 

@@ -26,6 +26,9 @@ TEST(GadgetAssets, BadAssetsAreRefusedWithThePlace) {
     const std::string pack = R"({"packs": [{"name": "a"}]})";
     for (const Case& c : {
              Case{"[", GoodPickups, "packs.json: not JSON"},
+             Case{R"({"packs": [{"name": "a", "rocks": [[0.5, 0, 0, 1e400]]}]})", GoodPickups,
+                  "packs.json: not JSON (a number out of range)"},
+             Case{pack, R"({"minPerPrefab": 1e999})", "pickups.json: not JSON (a number out of range)"},
              Case{R"({"packs": []})", GoodPickups, "packs.json: packs: expected at least one pack"},
              Case{R"({"packs": [{"name": "a", "rocks": [[1.5, 0, 0, 2]]}]})", GoodPickups,
                   "packs.json: packs[0].rocks[0]: along must be from 0 to 1"},
@@ -76,7 +79,8 @@ TEST(ScriptableObstacle, ReadsItsFieldsAndRefusesBadOnes) {
              {R"({"prefabName": 3})", "ring.json: prefabName: expected text"},
              {R"({"rotation": [[0, 0]]})", "ring.json: rotation[0]: expected [x, y, z]"},
              {R"({"numberOfObstacles": 1.5})", "numberOfObstacles: expected a whole number"},
-             {R"({"spin": true})", "unknown field \"spin\""}}) {
+             {R"({"spin": true})", "unknown field \"spin\""},
+             {R"({"growthBound": 2e400})", "ring.json: not JSON (a number out of range)"}}) {
         EXPECT_FALSE(ScriptableObstacle::Parse(text, "ring.json", error)) << text;
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
