@@ -1,5 +1,6 @@
 #include "game/content/LevelHud.h"
 
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/content/HudWidgets.h"
+#include "game/core/SceneIndex.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/RaceManager.h"
 
@@ -282,6 +284,38 @@ LevelHud::SimplePage BuildSimplePage(World& world, RectTransform& canvas, const 
     return {page, content, home.button};
 }
 
+// The map: the level markers along a winding route down the content card, first level at the top,
+// with a number on each, then the route and the caption (the two children after the markers), and
+// the play button at the card's foot.
+LevelHud::MapLevels BuildMapLevels(World& world, const LevelHud::SimplePage& map, int levelCount) {
+    RectTransform& levels = W::Filling(world, "Levels", map.content);
+    std::vector<Ref<ui::Button>> markers;
+    const float top = -120.0f;
+    const float step = levelCount > 1 ? 720.0f / static_cast<float>(levelCount - 1) : 0.0f;
+    std::vector<Vec2> points;
+    for (int i = 0; i < levelCount; ++i) {
+        const float x = 260.0f * std::sin(static_cast<float>(i) * 1.3f);
+        const Vec2 at{x, top - step * static_cast<float>(i)};
+        points.push_back(at);
+        const std::string number = std::to_string(i + 1);
+        W::LabelledButton marker =
+            W::Button(world, "MapLevel" + number, levels, Top, at, {140.0f, 140.0f}, number, C::DeepBlue, 64.0f);
+        marker.image.SetSprite("circle");
+        marker.label.SetColor(C::Ink);
+        markers.emplace_back(&marker.button);
+    }
+    RectTransform& route = W::Element(world, "Route", levels, Top, {0.0f, 0.0f}, {0.0f, 0.0f});
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vec2 middle = (points[i - 1] + points[i]) * 0.5f;
+        W::Panel(world, "Dot", route, Centre, middle, {24.0f, 24.0f}, C::Muted, "circle");
+    }
+    W::Label(world, "Caption", levels, Bottom, {0.0f, 240.0f}, {800.0f, 60.0f}, "Touch a level, then race it", 44.0f)
+        .SetColor(C::Muted);
+    W::LabelledButton play =
+        W::Button(world, "MapPlayButton", map.content, Bottom, {0.0f, 110.0f}, {560.0f, 150.0f}, "Race", C::DarkGreen);
+    return {levels.GetGameObject(), std::move(markers), play.button};
+}
+
 // The privacy dialog: overview, the manage page with its two switches and its confirm button, the
 // page of a declined consent inside it, and the thank-you page.
 LevelHud::PrivacyDialog BuildPrivacyDialog(World& world, RectTransform& parent) {
@@ -420,7 +454,8 @@ LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std:
     StartMenu menu = BuildStartMenu(world, canvas, levelTitle, trackName);
     RewardList rewards = BuildRewardList(world, menu.page);
     SimplePage shop = BuildSimplePage(world, canvas, "Shop", "Shop", "Ships to buy with your diamonds dock here.");
-    SimplePage map = BuildSimplePage(world, canvas, "Map", "Map", "The levels you have reached, to race any of them.");
+    SimplePage map = BuildSimplePage(world, canvas, "Map", "Map", "");
+    MapLevels mapLevels = BuildMapLevels(world, map, SceneIndex::RegularLevels(world.Scenes().SceneCount()));
     ConfigurationPage configuration = BuildConfigurationPage(world, canvas);
     SimplePage about = BuildSimplePage(
         world, canvas, "About", "About",
@@ -429,8 +464,9 @@ LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std:
         "and CLI11.");
     ConsentPopUp consent = BuildConsentPopUp(world, canvas);
     ExitPopUp exit = BuildExitPopUp(world, canvas);
-    return {canvas,        race,  countdown, joystick, std::move(results), gameOver, menu, rewards, shop, map,
-            configuration, about, consent,   exit};
+    return {canvas, race,    countdown, joystick, std::move(results),   gameOver,
+            menu,   rewards, shop,      map,      std::move(mapLevels), configuration,
+            about,  consent, exit};
 }
 
 }  // namespace starlane

@@ -114,6 +114,15 @@ struct LevelHud {
         ui::RectTransform& content;
         ui::Button& homeButton;
     };
+    /// The map's levels inside the map page's content: one marker button per regular level
+    /// (MapLevel1, MapLevel2 ...) under `levels`, followed by the route and the caption, and the
+    /// play button.
+    struct MapLevels {
+        GameObject& levels;
+        /// Marker of level i + 1; its image is the tinted one.
+        std::vector<Ref<ui::Button>> markers;
+        ui::Button& playButton;
+    };
     /// The privacy dialog of the configuration page (see ManageAnalyticsAds).
     struct PrivacyDialog {
         ui::RectTransform& root;
@@ -168,6 +177,7 @@ struct LevelHud {
     RewardList rewards;
     SimplePage shop;
     SimplePage map;
+    MapLevels mapLevels;
     ConfigurationPage configuration;
     SimplePage about;
     ConsentPopUp consent;

@@ -33,6 +33,7 @@
 #include "game/flow/BackPressHandler.h"
 #include "game/flow/DaysPlayed.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MapManager.h"
 #include "game/flow/Player.h"
 #include "game/flow/RewardObject.h"
 #include "game/flow/ScrollSnapRect.h"
@@ -183,7 +184,7 @@ std::vector<LevelWinPage::Picture> LevelPictures(const World& world) {
                                         ui::Color::FromBytes(200, 130, 255), ui::Color::FromBytes(90, 230, 220),
                                         ui::Color::FromBytes(255, 150, 210), ui::Color::FromBytes(180, 220, 90),
                                         ui::Color::FromBytes(255, 170, 60),  ui::Color::FromBytes(150, 160, 255)};
-    const int levels = std::max(1, world.Scenes().SceneCount() - 2);
+    const int levels = SceneIndex::RegularLevels(world.Scenes().SceneCount());
     std::vector<LevelWinPage::Picture> pictures;
     for (int level = 1; level <= levels; ++level) {
         const ui::Color colour = Palette[static_cast<std::size_t>(level - 1) % std::size(Palette)];
@@ -388,6 +389,19 @@ void BuildProgression(World& world, const LevelHud::RewardList& hud, Player& pla
     }
 }
 
+// The map page's controller: the markers select their level, the play button starts it.
+void BuildMap(const LevelHud& hud, Player& player) {
+    MapManager& map = hud.map.page.GetGameObject().AddComponent<MapManager>();
+    map.player = &player;
+    map.playButton = &hud.mapLevels.playButton;
+    map.mLevelsParent = &hud.mapLevels.levels;
+    for (std::size_t k = 0; k < hud.mapLevels.markers.size(); ++k) {
+        const int level = static_cast<int>(k) + 1;
+        hud.mapLevels.markers[k]->OnClick().AddListener(map, [&map, level] { map.AddListenerToPlay(level); });
+    }
+    hud.mapLevels.playButton.OnClick().AddListener(map, [&map] { map.PlayButtonClick(-1); });
+}
+
 // The race controller and every reference it drives: track, ships, cameras, effects, HUD, and
 // the crown template that marks the leader.
 RaceManager& BuildRaceManager(World& world, SpaceArea& area, const ShipSet& ships, const Cameras& cameras,
@@ -464,6 +478,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     game.killCounterText = scene.gadgets.killsText;
     WireControls(hud, game, race, *game.mOnBackPress, privacy, player);
     BuildProgression(world, hud.rewards, player, *scene.track.gridCamera);
+    BuildMap(hud, player);
     game.GetGameObject().SetActive(true);
 
     scene.race = &race;
