@@ -3,11 +3,13 @@
 #include "app/PlayCommand.h"
 #include "engine/scene/World.h"
 #include "engine/storage/AtomicFile.h"
+#include "game/content/BonusLevelScene.h"
 #include "game/content/GameScenes.h"
 #include "game/core/SceneIndex.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
 #include "game/flow/SaveSystem.h"
+#include "game/gadgets/BonusLevelShooter.h"
 #include "game/sim/HeadlessHost.h"
 #include "support/TempFolder.h"
 
@@ -105,6 +107,59 @@ TEST_F(GameFlowScriptTest, FirstStartThroughTheRacesOfALevelToTheNext) {
         EXPECT_EQ(OnDisk().level, next);
         EXPECT_EQ(Profile().level, next);
     }
+}
+
+// The second race of a level offers the bonus level: its gun fires its pool down the track until
+// the stop trigger, the win there changes only the race count, and continue returns to the level.
+TEST_F(GameFlowScriptTest, BonusLevelFromTheResultsPageAndBack) {
+    ASSERT_TRUE(world.Scenes().HasScene(SceneIndex::BonusLevel)) << "the game ships its bonus level";
+    ASSERT_NO_FATAL_FAILURE(Steps(R"([
+        {"until": {"scene": 2, "visible": "ConsentAcceptButton"}, "timeout": 5},
+        {"tap": "ConsentAcceptButton"},
+        {"tap": "ConsentOkButton", "timeout": 2},
+        {"pilot": "follow"},
+        {"tap": "PlayButton", "timeout": 2},
+        {"until": {"page": "LevelWin"}, "timeout": 150},
+        {"tap": "CollectButton"},
+        {"wait": 3},
+        {"expect": {"hidden": "BonusButton"}},
+        {"tap": "ContinueButton", "timeout": 2},
+        {"until": {"page": "StartMenu"}, "timeout": 10},
+        {"tap": "PlayButton", "timeout": 2},
+        {"until": {"page": "LevelWin"}, "timeout": 150},
+        {"tap": "CollectButton"},
+        {"wait": 3},
+        {"expect": {"visible": "BonusButton"}},
+        {"tap": "BonusButton"},
+        {"until": {"scene": 1, "page": "StartMenu"}, "timeout": 10}
+    ])"));
+    const PlayerData before = OnDisk();
+    EXPECT_EQ(before.level, 1);
+    EXPECT_EQ(before.sublevel, 2);
+    EXPECT_EQ(before.racesPlayed, 2);
+
+    ASSERT_NO_FATAL_FAILURE(Steps(R"([
+        {"tap": "PlayButton", "timeout": 2},
+        {"until": {"page": "LevelWin"}, "timeout": 150}
+    ])"));
+    GameObject* pool = world.Find(BonusLevelShooter::PoolName);
+    ASSERT_TRUE(pool);
+    BonusLevelShooter* gun = world.FindObjectOfType<BonusLevelShooter>();
+    ASSERT_TRUE(gun) << "the player's ship carries the gun";
+    EXPECT_GT(gun->i, 0) << "the gun fired";
+    EXPECT_FALSE(gun->Enabled()) << "the stop trigger disabled it";
+    EXPECT_EQ(pool->GetTransform().ChildCount(), BonusLevelScene::PoolSize) << "pool missiles are never removed";
+    ASSERT_NO_FATAL_FAILURE(Steps(R"([{"tap": "CollectButton"}, {"wait": 3}])"));
+    const PlayerData after = OnDisk();
+    EXPECT_EQ(after.racesPlayed, 3);
+    EXPECT_EQ(after.level, 1);
+    EXPECT_EQ(after.sublevel, 2);
+
+    ASSERT_NO_FATAL_FAILURE(Steps(R"([
+        {"tap": "ContinueButton", "timeout": 2},
+        {"until": {"page": "StartMenu"}, "timeout": 10}
+    ])"));
+    EXPECT_EQ(world.Scenes().ActiveSceneIndex(), SceneIndex::OfLevel(1)) << "back to the player's level";
 }
 
 }  // namespace

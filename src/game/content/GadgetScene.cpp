@@ -123,32 +123,6 @@ AudioSource& Sound(World& world, const std::string& name, Transform& parent, Gam
     return object.AddComponent<AudioSource>(GameClips::Shared(world.GetSystem<AudioSystem>(), clip));
 }
 
-// ---- Missiles ----------------------------------------------------------------------------
-
-GameObject& MakeMisil(World& world, const std::string& name, float length, float speed, float force, float radius) {
-    GameObject& misil = world.CreateTemplate(name);
-    misil.SetTag(Tags::Misil);
-    Rigidbody& body = misil.AddComponent<Rigidbody>();
-    body.SetMass(1.0f);
-    body.SetUseGravity(false);
-    body.SetDrag(0.0f);
-    misil.AddComponent<CapsuleCollider>(length * 0.2f, length, Axis::Z);
-    GameObject& look = world.CreateObject("Look", &misil.GetTransform());
-    look.GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
-    look.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Cone(length * 0.2f, length, MisilColour)),
-                                    Material::Glow(MisilColour, 0.7f));
-    Misil& component = misil.AddComponent<Misil>();
-    component.force = speed;
-    component.explosionForce = force;
-    component.radius = radius;
-    component.trail = &Effect(world, "Trail", misil.GetTransform(), ParticlePresets::Boost());
-    component.trail->playOnAwake = true;
-    component.PsExplosion = &Effect(world, "Explosion", misil.GetTransform(), ParticlePresets::Explosion());
-    component.explosionSound = &Sound(world, "ExplosionSound", misil.GetTransform(), GameClip::Explosion);
-    misil.SetActive(false);
-    return misil;
-}
-
 // ---- Pickups and obstacle packs ----------------------------------------------------------
 
 GameObject& MakePickup(World& world, const GadgetAssets::Pickup& pickup) {
@@ -378,8 +352,8 @@ GadgetScene GadgetScene::Build(World& world, SpaceArea& area, ui::RectTransform&
     GameObject& object = world.CreateObject("GadgetManager");
     GadgetManager& manager = object.AddComponent<GadgetManager>();
     area.gadgetManager = &manager;
-    manager.misil = &MakeMisil(world, "Misil", 4.0f, 250.0f, 2000.0f, 30.0f);
-    manager.miniMisil = &MakeMisil(world, "MiniMisil", 2.0f, 300.0f, 600.0f, 12.0f);
+    manager.misil = &GadgetScene::MakeMisil(world, "Misil", 4.0f, 250.0f, 2000.0f, 30.0f);
+    manager.miniMisil = &GadgetScene::MakeMisil(world, "MiniMisil", 2.0f, 300.0f, 600.0f, 12.0f);
     GameObject& flash = world.CreateTemplate("MiniMisilFire");
     flash.AddComponent<ParticleEffect>(ParticlePresets::Explosion());
     manager.miniMisilFire = &flash;
@@ -428,6 +402,31 @@ GadgetScene GadgetScene::Build(World& world, SpaceArea& area, ui::RectTransform&
     scene.placer = &placer;
     scene.touch = &touch;
     return scene;
+}
+
+GameObject& GadgetScene::MakeMisil(World& world, const std::string& name, float length, float speed, float force,
+                                   float radius) {
+    GameObject& misil = world.CreateTemplate(name);
+    misil.SetTag(Tags::Misil);
+    Rigidbody& body = misil.AddComponent<Rigidbody>();
+    body.SetMass(1.0f);
+    body.SetUseGravity(false);
+    body.SetDrag(0.0f);
+    misil.AddComponent<CapsuleCollider>(length * 0.2f, length, Axis::Z);
+    GameObject& look = world.CreateObject("Look", &misil.GetTransform());
+    look.GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    look.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Cone(length * 0.2f, length, MisilColour)),
+                                    Material::Glow(MisilColour, 0.7f));
+    Misil& component = misil.AddComponent<Misil>();
+    component.force = speed;
+    component.explosionForce = force;
+    component.radius = radius;
+    component.trail = &Effect(world, "Trail", misil.GetTransform(), ParticlePresets::Boost());
+    component.trail->playOnAwake = true;
+    component.PsExplosion = &Effect(world, "Explosion", misil.GetTransform(), ParticlePresets::Explosion());
+    component.explosionSound = &Sound(world, "ExplosionSound", misil.GetTransform(), GameClip::Explosion);
+    misil.SetActive(false);
+    return misil;
 }
 
 }  // namespace starlane

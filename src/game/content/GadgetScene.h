@@ -9,6 +9,8 @@
 // in the top right corner, above the page titles and the progress bar.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Ref.h"
 #include "game/content/GadgetAssets.h"
 
@@ -43,6 +45,10 @@ struct GadgetScene {
                              GameObject& playerTemplate, GameObject& opponentTemplate, const GadgetAssets* assets);
     /// Gives a ship template its fever aura on its feverMode child (left inactive).
     static void EquipFever(World& world, GameObject& shipTemplate, bool agent);
+    /// A missile template (inactive): a cone `length` long flying at `speed` units per second,
+    /// exploding with `force` within `radius`, with its trail, explosion and sound.
+    static GameObject& MakeMisil(World& world, const std::string& name, float length, float speed, float force,
+                                 float radius);
 };
 
 }  // namespace starlane

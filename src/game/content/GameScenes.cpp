@@ -1,6 +1,7 @@
 #include "game/content/GameScenes.h"
 
 #include "engine/scene/World.h"
+#include "game/content/BonusLevelScene.h"
 #include "game/content/FirstScene.h"
 #include "game/content/LevelScene.h"
 #include "game/core/SceneIndex.h"
@@ -24,6 +25,13 @@ int GameScenes::LevelCount() {
 void GameScenes::Register(World& world) {
     const std::string names = LevelScene::ReadNamesAsset(world);
     world.Scenes().Register(SceneIndex::FirstScene, "First scene", [names](World& w) { FirstScene::Build(w, names); });
+    std::string bonusError;
+    if (std::optional<LevelData> bonus = LevelData::Load(BonusLevelScene::LevelFile(), bonusError)) {
+        world.Scenes().Register(SceneIndex::BonusLevel, bonus->name,
+                                [data = *bonus, names](World& w) { BonusLevelScene::Build(w, data, names); });
+    } else {
+        world.GetLog().Error("bonus level left out (the results page offers no bonus button): " + bonusError);
+    }
     const int levels = LevelCount();
     for (int level = 1; level <= levels; ++level) {
         std::string error;

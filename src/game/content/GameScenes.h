@@ -1,6 +1,7 @@
-// The game's scenes by build index: 0 the first scene (FirstScene: the loading bar), regular level
-// L built from assets/levels/level<L>.json at build index L + 1. Index 1, the bonus level, is not
-// registered yet: the results page then offers no bonus button.
+// The game's scenes by build index: 0 the first scene (FirstScene: the loading bar), 1 the bonus
+// level (BonusLevelScene, from assets/levels/bonus.json), regular level L built from
+// assets/levels/level<L>.json at build index L + 1. Without a loadable bonus file scene 1 stays
+// unregistered and the results page offers no bonus button.
 #pragma once
 
 #include <filesystem>
