@@ -36,24 +36,49 @@ void AudioSource::PlayOneShot(AudioClipPtr sound, float volumeScale) {
 
 double AudioSource::Time() const { return clip && playing ? position / clip->SampleRate() : 0.0; }
 
+bool AudioSource::AdvanceVoice(Voice& voice, bool loops, int frames, double step, double length) {
+    if (step != 1.0) {
+        for (int i = 0; i < frames; ++i) {
+            if (voice.position >= length) {
+                if (!loops) return false;
+                voice.position = std::fmod(voice.position, length);
+            }
+            voice.position += step;
+        }
+        return loops || voice.position < length;
+    }
+    // One sample a frame: whole steps add exactly, so this lands where the steps would, wrapping
+    // into (0, length] as they do.
+    const double end = voice.position + frames;
+    if (!loops) {
+        voice.position = end;
+        return end < length;
+    }
+    voice.position = end > length ? std::fmod(end, length) : end;
+    if (voice.position == 0.0) voice.position = length;
+    return true;
+}
+
 bool AudioSource::MixVoice(Voice& voice, bool loops, float* out, int frames, int outputRate, float gain) {
     const std::vector<float>& samples = voice.clip->Samples();
     const double length = static_cast<double>(samples.size());
     if (length == 0.0) return false;
     const double step = static_cast<double>(voice.clip->SampleRate()) / outputRate;
+    if (!out) {
+        // Advancing only: the same steps as the loop below, without touching the samples.
+        return AdvanceVoice(voice, loops, frames, step, length);
+    }
     const float level = gain * voice.volume;
     for (int i = 0; i < frames; ++i) {
         if (voice.position >= length) {
             if (!loops) return false;
             voice.position = std::fmod(voice.position, length);
         }
-        if (out) {
-            // Linear interpolation between neighbours (exact when the rates match).
-            const std::size_t at = static_cast<std::size_t>(voice.position);
-            const float frac = static_cast<float>(voice.position - static_cast<double>(at));
-            const float next = at + 1 < samples.size() ? samples[at + 1] : (loops ? samples[0] : 0.0f);
-            out[i] += level * (samples[at] + (next - samples[at]) * frac);
-        }
+        // Linear interpolation between neighbours (exact when the rates match).
+        const std::size_t at = static_cast<std::size_t>(voice.position);
+        const float frac = static_cast<float>(voice.position - static_cast<double>(at));
+        const float next = at + 1 < samples.size() ? samples[at + 1] : (loops ? samples[0] : 0.0f);
+        out[i] += level * (samples[at] + (next - samples[at]) * frac);
         voice.position += step;
     }
     if (voice.position >= length && !loops) return false;

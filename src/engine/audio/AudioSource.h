@@ -58,6 +58,8 @@ private:
         float volume;
     };
     // Mixes one voice; false when it has reached its end and does not loop.
+    // Advances one voice as MixVoice would, without reading its samples.
+    static bool AdvanceVoice(Voice& voice, bool loops, int frames, double step, double length);
     static bool MixVoice(Voice& voice, bool loops, float* out, int frames, int outputRate, float gain);
 
     AudioClipPtr clip;

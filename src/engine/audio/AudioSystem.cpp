@@ -87,9 +87,14 @@ void AudioSystem::Draw() {
         pendingFrames -= frames;
     }
     if (frames <= 0) return;
+    if (device == 0) {
+        // Nobody hears it: the sources only advance.
+        Mix(nullptr, frames);
+        return;
+    }
     scratch.resize(static_cast<std::size_t>(frames));
     Mix(scratch.data(), frames);
-    if (device != 0 && !paused) {
+    if (!paused) {
         if (SDL_QueueAudio(device, scratch.data(), static_cast<std::uint32_t>(frames * sizeof(float))) != 0) {
             world.GetLog().Warning(std::string("Audio: queueing sound failed: ") + SDL_GetError());
         }

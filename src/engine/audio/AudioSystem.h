@@ -3,9 +3,9 @@
 //
 // Once a frame (in the Draw phase, after the game's hooks had their say) the mixer renders the
 // sources: with a device, as much as keeps about DeviceLatencySeconds queued on it; without one,
-// exactly the frame's real (unscaled) time, into a scratch buffer nobody hears. Both go through
-// the same code, so a machine without a sound device (CI, a server) behaves like one with it:
-// sources advance, one-shot clips end, IsPlaying() turns false on time.
+// exactly the frame's real (unscaled) time, advancing the sources without mixing samples nobody
+// would hear. Both go through the same code, so a machine without a sound device (CI, a server)
+// behaves like one with it: sources advance, one-shot clips end, IsPlaying() turns false on time.
 //
 // The device is opened only on request (OpenDevice(), by the app when it shows a window); a
 // failure is an info line on the log and the world stays silent. SDL's queue is fed from the main

@@ -10,11 +10,13 @@ namespace starlane::ui {
 void UiDrawSystem::SetOutput(UiRenderer& uiRenderer, std::function<RenderTarget()> output) {
     renderer = &uiRenderer;
     target = std::move(output);
+    world.GetSystem<UiSystem>().KeepDrawList(true);
 }
 
 void UiDrawSystem::ClearOutput() {
     renderer = nullptr;
     target = nullptr;
+    if (UiSystem* ui = world.FindSystem<UiSystem>()) ui->KeepDrawList(false);
 }
 
 void UiDrawSystem::Draw() {

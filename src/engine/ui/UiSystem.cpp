@@ -114,6 +114,12 @@ Graphic* UiSystem::Raycast(Vec2 pixel) const {
 
 std::vector<DrawCommand> UiSystem::BuildDrawList() const {
     std::vector<DrawCommand> commands;
+    FillDrawList(commands);
+    return commands;
+}
+
+void UiSystem::FillDrawList(std::vector<DrawCommand>& commands) const {
+    commands.clear();
     for (const Element& element : CollectElements()) {
         const std::size_t first = commands.size();
         element.graphic->AppendDraw(element.node, commands);
@@ -122,10 +128,16 @@ std::vector<DrawCommand> UiSystem::BuildDrawList() const {
             commands[i].clip = element.clip;
         }
     }
-    return commands;
 }
 
-void UiSystem::Draw() { drawList = BuildDrawList(); }
+void UiSystem::KeepDrawList(bool keep) {
+    keepDrawList = keep;
+    if (!keep) drawList.clear();
+}
+
+void UiSystem::Draw() {
+    if (keepDrawList) FillDrawList(drawList);
+}
 
 SelectHandler* UiSystem::GetSelected() const {
     Component* component = selected.Get();

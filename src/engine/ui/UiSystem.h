@@ -6,9 +6,10 @@
 // Graphic whose rectangle holds the point, and whose RectMask ancestors hold it too, is the
 // topmost and takes the press. PointerEvents.h tells which handler gets which event.
 //
-// Drawing needs no renderer: DrawList() is a plain list for whoever draws, rebuilt every frame in
-// the Draw phase (so it shows the state after the LateUpdate hooks). BuildDrawList() makes one at
-// any other time.
+// Drawing needs no renderer: DrawList() is a plain list for whoever draws, rebuilt in the Draw
+// phase (so it shows the state after the LateUpdate hooks) of every frame while someone keeps it
+// (KeepDrawList; the UiDrawSystem does while it has an output). Headless worlds keep none, so
+// they never build it. BuildDrawList() makes one at any other time.
 #pragma once
 
 #include <vector>
@@ -52,8 +53,11 @@ public:
     /// Every raycast target at a pixel, topmost first.
     std::vector<Graphic*> RaycastAll(Vec2 pixel) const;
 
-    /// This frame's draw commands, back to front (filled in the Draw phase).
+    /// This frame's draw commands, back to front (filled in the Draw phase while kept; else empty).
     const std::vector<DrawCommand>& DrawList() const { return drawList; }
+    /// Whether the Draw phase builds DrawList(); off, the list is emptied.
+    void KeepDrawList(bool keep);
+    bool KeepsDrawList() const { return keepDrawList; }
     /// Draw commands for the UI as it is now.
     std::vector<DrawCommand> BuildDrawList() const;
 
@@ -82,6 +86,7 @@ private:
     };
 
     std::vector<Element> CollectElements() const;
+    void FillDrawList(std::vector<DrawCommand>& commands) const;
     void Walk(const GameObject& object, const LayoutNode& node, bool clipped, const Rect& clip,
               std::vector<Element>& out) const;
     std::vector<Canvas*> RootCanvases() const;
@@ -96,6 +101,7 @@ private:
     std::vector<PointerState> pointers;
     Ref<Component> selected;
     std::vector<DrawCommand> drawList;
+    bool keepDrawList = false;
 };
 
 }  // namespace starlane::ui

@@ -140,5 +140,44 @@ TEST_F(AudioFixture, ClipAtAnotherRateKeepsItsLength) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+// Without a device the mixer only advances the sources (Mix with no output); they must land
+// exactly where mixing them would, chunk after chunk: same Time(), same end.
+struct AdvanceCase {
+    int samples;
+    int rate;
+    bool loop;
+    int chunk;
+};
+
+class SilentAdvance : public ::testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(SilentAdvance, LandsWhereMixingWould) {
+    const AdvanceCase c = GetParam();
+    World mixed(testing::QuietWorldSettings());
+    World silent(testing::QuietWorldSettings());
+    AudioSource& heard = mixed.CreateObject("Heard").AddComponent<AudioSource>(Constant(0.1f, c.samples, c.rate));
+    AudioSource& quiet = silent.CreateObject("Quiet").AddComponent<AudioSource>(Constant(0.1f, c.samples, c.rate));
+    for (AudioSource* source : {&heard, &quiet}) {
+        source->loop = c.loop;
+        source->Play();
+        source->PlayOneShot(Constant(0.1f, c.samples / 2 + 1, c.rate));
+    }
+    std::vector<float> out(static_cast<std::size_t>(c.chunk));
+    for (int i = 0; i < 40; ++i) {
+        mixed.GetSystem<AudioSystem>().Mix(out.data(), c.chunk);
+        silent.GetSystem<AudioSystem>().Mix(nullptr, c.chunk);
+        ASSERT_EQ(quiet.Time(), heard.Time()) << "after chunk " << i;
+        ASSERT_EQ(quiet.IsPlaying(), heard.IsPlaying()) << "after chunk " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SilentAdvance,
+                         ::testing::Values(AdvanceCase{1000, AudioSystem::OutputSampleRate, false, 97},
+                                           AdvanceCase{1000, AudioSystem::OutputSampleRate, true, 97},
+                                           AdvanceCase{735, AudioSystem::OutputSampleRate, true, 735},
+                                           AdvanceCase{735, AudioSystem::OutputSampleRate, false, 245},
+                                           AdvanceCase{1000, AudioSystem::OutputSampleRate, true, 250},
+                                           AdvanceCase{999, 22050, true, 101}, AdvanceCase{3000, 48000, false, 128}));
+
 }  // namespace
 }  // namespace starlane

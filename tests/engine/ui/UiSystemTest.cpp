@@ -356,8 +356,12 @@ TEST(DrawList, BackToFrontWithCanvasOrderTintsAndFills) {
     Button& button = locked.GetGameObject().AddComponent<Button>();
     button.SetInteractable(false);
 
+    UiSystem& system = ui.world.GetSystem<UiSystem>();
     ui.world.Frame();
-    const std::vector<DrawCommand>& list = ui.world.GetSystem<UiSystem>().DrawList();
+    EXPECT_TRUE(system.DrawList().empty()) << "nobody keeps the list: the frame builds none";
+    system.KeepDrawList(true);
+    ui.world.Frame();
+    const std::vector<DrawCommand>& list = system.DrawList();
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].rect, (Rect{10, 20, 400, 30}));
     EXPECT_TRUE(list[0].filled);
@@ -367,6 +371,9 @@ TEST(DrawList, BackToFrontWithCanvasOrderTintsAndFills) {
     EXPECT_FLOAT_EQ(list[1].fontSize, 40.0f) << "font size in pixels includes the scale";
     EXPECT_EQ(list[2].color, button.disabledColor);
     EXPECT_EQ(list[3].color, (Color{1.0f, 0.0f, 0.0f, 1.0f})) << "the higher canvas is drawn last";
+    system.KeepDrawList(false);
+    ui.world.Frame();
+    EXPECT_TRUE(system.DrawList().empty()) << "let go, the list is dropped and not rebuilt";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(UiTestPage, DrawsEveryElementAndItsControlsRespond) {
     world.GetSystem<Screen>().SetSize(540, 960);
     world.GetSystem<Input>();
     UiTestPage page = BuildUiTestPage(world);
+    world.GetSystem<UiSystem>().KeepDrawList(true);
     world.Frame();
 
     const std::vector<DrawCommand>& list = world.GetSystem<UiSystem>().DrawList();
