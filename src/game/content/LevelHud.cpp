@@ -273,12 +273,12 @@ LevelHud::RewardList BuildRewardList(World& world, RectTransform& menu) {
 
 // A secondary page: title, a content card with a line of text, and the way back.
 LevelHud::SimplePage BuildSimplePage(World& world, RectTransform& canvas, const std::string& name,
-                                     const std::string& title, const std::string& text) {
+                                     const std::string& title, const std::string& text, float textSize = 52.0f) {
     RectTransform& page = BackedPage(world, name + "Page", canvas);
     PageTitle(world, page, title);
     ui::Image& card = W::Panel(world, name + "Content", page, Centre, {0.0f, 60.0f}, {900.0f, 1180.0f}, C::Card);
     RectTransform& content = *card.GetComponent<RectTransform>();
-    W::Label(world, "Text", content, Top, {0.0f, -300.0f}, {800.0f, 500.0f}, text, 52.0f);
+    W::Label(world, "Text", content, Top, {0.0f, -300.0f}, {800.0f, 500.0f}, text, textSize);
     W::LabelledButton home =
         W::Button(world, name + "HomeButton", page, Bottom, {0.0f, 220.0f}, {560.0f, 150.0f}, "Back", C::DeepBlue);
     return {page, content, home.button};
@@ -395,11 +395,45 @@ LevelHud::ConfigurationPage BuildConfigurationPage(World& world, RectTransform& 
     W::LabelledToggle vibration =
         W::Toggle(world, "VibrationToggle", content, Top, {0.0f, -300.0f}, 800.0f, "Vibration");
     W::LabelledButton privacy =
-        W::Button(world, "PrivacyButton", content, Top, {0.0f, -500.0f}, {800.0f, 140.0f}, "Privacy", C::DeepBlue);
+        W::Button(world, "PrivacyButton", content, Top, {0.0f, -480.0f}, {800.0f, 140.0f}, "Privacy", C::DeepBlue);
+    W::LabelledButton policy = W::Button(world, "PrivacyPolicyButton", content, Top, {-205.0f, -620.0f},
+                                         {390.0f, 100.0f}, "Privacy policy", C::BarBack, 40.0f);
+    W::LabelledButton terms = W::Button(world, "AnalyticsTermsButton", content, Top, {205.0f, -620.0f},
+                                        {390.0f, 100.0f}, "Analytics terms", C::BarBack, 40.0f);
     W::LabelledButton home =
         W::Button(world, "ConfigHomeButton", page, Bottom, {0.0f, 220.0f}, {560.0f, 150.0f}, "Back", C::DeepBlue);
     LevelHud::PrivacyDialog dialog = BuildPrivacyDialog(world, page);
-    return {page, sound.toggle, vibration.toggle, privacy.button, home.button, dialog};
+    return {page, sound.toggle, vibration.toggle, privacy.button, policy.button, terms.button, home.button, dialog};
+}
+
+// The about page's links under its text: the store, the privacy pages, the maker's social pages
+// and the time-scale switch.
+LevelHud::AboutLinks BuildAboutLinks(World& world, RectTransform& content) {
+    const auto button = [&](const std::string& name, float x, float y, float width, const std::string& label,
+                            Color colour, float size) -> ui::Button& {
+        return W::Button(world, name, content, Top, {x, y}, {width, 100.0f}, label, colour, size).button;
+    };
+    ui::Button& rate = button("RateUsButton", -205.0f, -660.0f, 390.0f, "Rate us", C::DarkGreen, 44.0f);
+    ui::Button& more = button("MoreGamesButton", 205.0f, -660.0f, 390.0f, "More games", C::DeepBlue, 44.0f);
+    ui::Button& privacy = button("PrivacyLinkButton", -280.0f, -790.0f, 260.0f, "Privacy", C::BarBack, 36.0f);
+    ui::Button& platform = button("PlatformPrivacyButton", 0.0f, -790.0f, 260.0f, "Platform", C::BarBack, 36.0f);
+    ui::Button& terms = button("AnalyticsPrivacyButton", 280.0f, -790.0f, 260.0f, "Analytics", C::BarBack, 36.0f);
+    std::vector<LevelHud::AboutLinks::Social> social;
+    const char* services[5][3] = {{"InstagramButton", "Photos", "instagram"},
+                                  {"FacebookButton", "Social", "facebook"},
+                                  {"TwitterButton", "News", "twitter"},
+                                  {"YoutubeButton", "Videos", "youtube"},
+                                  {"HomePageButton", "Home", "home page"}};
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * 168.0f;
+        social.push_back(
+            {&button(services[i][0], x, -910.0f, 158.0f, services[i][1], C::DeepBlue, 32.0f), services[i][2]});
+    }
+    W::Label(world, "SpeedLabel", content, Top, {-270.0f, -1060.0f}, {300.0f, 100.0f}, "Speed", 48.0f);
+    ui::Text& speed = W::Label(world, "SpeedText", content, Top, {-30.0f, -1060.0f}, {140.0f, 100.0f}, "1", 54.0f);
+    ui::Button& up = button("SpeedUpButton", 140.0f, -1060.0f, 160.0f, "+1", C::DeepBlue, 50.0f);
+    ui::Button& one = button("SpeedOneButton", 320.0f, -1060.0f, 160.0f, "x1", C::BarBack, 50.0f);
+    return {rate, more, privacy, platform, terms, std::move(social), speed, up, one};
 }
 
 // The first-start question, over everything: the request with accept and choose, and once
@@ -461,12 +495,27 @@ LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std:
         world, canvas, "About", "About",
         "Starlane: a space race for phones. Steer through the gates with the joystick, pick up diamonds and beat "
         "five rivals flown by a trained neural network. Made with SDL2, OpenGL ES, Bullet, GLM, nlohmann-json "
-        "and CLI11.");
+        "and CLI11.",
+        42.0f);  // smaller, to leave room for the links under it
+    AboutLinks aboutLinks = BuildAboutLinks(world, about.content);
     ConsentPopUp consent = BuildConsentPopUp(world, canvas);
     ExitPopUp exit = BuildExitPopUp(world, canvas);
-    return {canvas, race,    countdown, joystick, std::move(results),   gameOver,
-            menu,   rewards, shop,      map,      std::move(mapLevels), configuration,
-            about,  consent, exit};
+    return {canvas,
+            race,
+            countdown,
+            joystick,
+            std::move(results),
+            gameOver,
+            menu,
+            rewards,
+            shop,
+            map,
+            std::move(mapLevels),
+            configuration,
+            about,
+            std::move(aboutLinks),
+            consent,
+            exit};
 }
 
 }  // namespace starlane

@@ -3,7 +3,7 @@
 // sides). One canvas holds, in drawing order: the race page (place text, progress bar with the
 // leader's and the player's markers, the countdown's numbers and opponents panel), the joystick,
 // the results page, the game-over page, the start menu, the shop and map pages, the configuration
-// page with the privacy dialog, the about page, the first-start
+// page with the privacy dialog, the about page with its links, the first-start
 // consent pop-up and the exit pop-up.
 //
 // Build() makes the objects and returns the references the scene's controllers are wired to;
@@ -140,12 +140,15 @@ struct LevelHud {
         GameObject& thanks;
         ui::Button& doneButton;
     };
-    /// The configuration page: sound, vibration, privacy.
+    /// The configuration page: sound, vibration, privacy, and the privacy policy and analytics
+    /// terms links.
     struct ConfigurationPage {
         ui::RectTransform& page;
         ui::Toggle& soundToggle;
         ui::Toggle& vibrationToggle;
         ui::Button& privacyButton;
+        ui::Button& privacyPolicyButton;
+        ui::Button& analyticsTermsButton;
         ui::Button& homeButton;
         PrivacyDialog privacy;
     };
@@ -157,6 +160,23 @@ struct LevelHud {
         ui::Button& chooseButton;
         GameObject& answered;
         ui::Button& okButton;
+    };
+    /// The links and the time-scale switch on the about page.
+    struct AboutLinks {
+        ui::Button& rateUsButton;
+        ui::Button& moreGamesButton;
+        ui::Button& privacyButton;
+        ui::Button& platformPrivacyButton;
+        ui::Button& analyticsTermsButton;
+        /// One button per social service, with the text OpenSocial gets.
+        struct Social {
+            ui::Button* button;
+            std::string platform;
+        };
+        std::vector<Social> social;
+        ui::Text& speedText;
+        ui::Button& speedUpButton;
+        ui::Button& speedOneButton;
     };
     /// Asks whether to quit.
     struct ExitPopUp {
@@ -180,6 +200,7 @@ struct LevelHud {
     MapLevels mapLevels;
     ConfigurationPage configuration;
     SimplePage about;
+    AboutLinks aboutLinks;
     ConsentPopUp consent;
     ExitPopUp exit;
 

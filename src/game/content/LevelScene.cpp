@@ -45,7 +45,16 @@
 #include "game/race/SimpleCamFollow.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/SpacePlayer.h"
+#include "game/ui/ButtonClickTaptic.h"
+#include "game/ui/ButtonSound.h"
+#include "game/ui/Datenschutz.h"
+#include "game/ui/GameLinks.h"
+#include "game/ui/HandleSocialMedia.h"
 #include "game/ui/ManageAnalyticsAds.h"
+#include "game/ui/OpenUrl.h"
+#include "game/ui/SwitchFrameRate.h"
+#include "game/ui/UrlHandler.h"
+#include "game/ui/VideoAdInit.h"
 
 namespace starlane {
 
@@ -358,6 +367,61 @@ void WireControls(const LevelHud& hud, GameManager& game, RaceManager& race, Bac
         if (exitPopUp) exitPopUp->SetActive(false);
     });
 }
+// A click sound and a haptic tick on every button of the pages. Called before the gadget button is
+// added to the canvas: that button gives its own tick and swaps its only listener.
+void AddButtonFeedback(World& world, const LevelHud& hud) {
+    GameObject& clickObject = world.CreateObject("ButtonClick", &hud.canvas.GetTransform());
+    AudioSource& click =
+        clickObject.AddComponent<AudioSource>(GameClips::Shared(world.GetSystem<AudioSystem>(), GameClip::Click));
+    for (ui::Button* button : hud.canvas.GetGameObject().GetComponentsInChildren<ui::Button>(true)) {
+        button->GetGameObject().AddComponent<ButtonSound>().sound = &click;
+        button->GetGameObject().AddComponent<ButtonClickTaptic>();
+    }
+}
+
+// The links of the about and configuration pages (from assets/links.json), the time-scale switch
+// (kept through scene loads, so found again when a later level is built) and the ad hooks.
+void BuildButtonEffects(World& world, const LevelHud& hud, GameManager& game) {
+    std::string error;
+    const std::optional<GameLinks> loaded = GameLinks::Load(GameLinks::DefaultFile(), error);
+    if (!loaded) world.GetLog().Error("the link buttons open nothing: " + error);
+    const GameLinks links = loaded.value_or(GameLinks{});
+
+    const LevelHud::AboutLinks& about = hud.aboutLinks;
+    GameObject& aboutPage = hud.about.page.GetGameObject();
+    UrlHandler& urls = aboutPage.AddComponent<UrlHandler>();
+    urls.links = links;
+    const auto onClick = [](ui::Button& button, Object& owner, std::function<void()> call) {
+        button.OnClick().AddListener(owner, std::move(call));
+    };
+    onClick(about.rateUsButton, urls, [&urls] { urls.RateUs(); });
+    onClick(about.moreGamesButton, urls, [&urls] { urls.MoreGames(); });
+    onClick(about.privacyButton, urls, [&urls] { urls.PrivacyLink(); });
+    onClick(about.platformPrivacyButton, urls, [&urls] { urls.PlatformPrivacy(); });
+    onClick(about.analyticsTermsButton, urls, [&urls] { urls.FireBasePrivacy(); });
+    HandleSocialMedia& social = aboutPage.AddComponent<HandleSocialMedia>();
+    social.links = links;
+    for (const LevelHud::AboutLinks::Social& service : about.social) {
+        const std::string platform = service.platform;
+        onClick(*service.button, social, [&social, platform] { social.OpenSocial(platform); });
+    }
+    hud.configuration.privacyPolicyButton.GetGameObject().AddComponent<Datenschutz>().datenschutzUrl = links.privacy;
+    hud.configuration.analyticsTermsButton.GetGameObject().AddComponent<OpenUrl>().datenschutzUrl =
+        links.analyticsTerms;
+
+    SwitchFrameRate* speed = world.FindObjectOfType<SwitchFrameRate>();
+    if (!speed) speed = &world.CreateObject("SwitchFrameRate").AddComponent<SwitchFrameRate>();
+    speed->currentScale = &about.speedText;
+    about.speedText.SetText(std::to_string(static_cast<int>(world.GetTime().TimeScale())));
+    onClick(about.speedUpButton, *speed, [speed] { speed->TimeScaleUp(); });
+    onClick(about.speedOneButton, *speed, [speed] { speed->TimeScaleOne(); });
+
+    // No ads in this build: the collect button's video and the banner start nothing.
+    VideoAdInit& ads = game.GetGameObject().AddComponent<VideoAdInit>();
+    ads.BannerStart();
+    onClick(hud.results.collectButton, ads, [&ads] { ads.VideoStart(false); });
+}
+
 // The day counter, then the reward list on the start menu (so a day counted at this start already
 // counts toward the goals): the entries from assets/rewards.json, the celebration in front of the
 // grid camera.
@@ -460,6 +524,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     const Cameras cameras = BuildCameras(world, *scene.track.gridCamera);
     const PlayerEffects effects = BuildPlayerEffects(world);
     const LevelHud hud = LevelHud::Build(world, LevelTitle(world), level.name);
+    AddButtonFeedback(world, hud);
     ParticleEffect& celebration = BuildCelebration(world, *scene.track.gridCamera, "LastSublevelCelebration");
 
     Player& player = world.CreateObject("Player").AddComponent<Player>();
@@ -477,6 +542,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     game.killCounter = scene.gadgets.killCounter;
     game.killCounterText = scene.gadgets.killsText;
     WireControls(hud, game, race, *game.mOnBackPress, privacy, player);
+    BuildButtonEffects(world, hud, game);
     BuildProgression(world, hud.rewards, player, *scene.track.gridCamera);
     BuildMap(hud, player);
     game.GetGameObject().SetActive(true);
