@@ -15,11 +15,13 @@ void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> angle
     const Vec3 origin = self.Position() + Vec3(0.0f, startOffset, 0.0f);
     const Quat rotation = self.Rotation();
     const std::size_t slots = detectableTags.size() + 2;
+    // One reading buffer for every ray of the group (no allocation per ray).
+    std::vector<float>& reading = readingScratch;
     for (float angle : anglesDegrees) {
         const float radians = angle * Math::Deg2Rad;
         Vec3 direction = rotation * Vec3(rayLength * std::cos(radians), 0.0f, rayLength * std::sin(radians));
         direction.y = endOffset;
-        std::vector<float> reading(slots, 0.0f);
+        reading.assign(slots, 0.0f);
         // A cast skips colliders it starts inside, so the agent's own body is never hit.
         std::optional<RaycastHit> hit =
             physics.SphereCast(origin, sphereCastRadius, direction, rayLength, layerMask, QueryTriggers::Collide);

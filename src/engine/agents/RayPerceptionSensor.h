@@ -31,6 +31,9 @@ public:
     /// Appends the readings of one group of rays to `out`.
     void Perceive(float rayLength, std::span<const float> anglesDegrees, const std::vector<std::string>& detectableTags,
                   float startOffset, float endOffset, VectorSensor& out) const;
+
+private:
+    mutable std::vector<float> readingScratch;
 };
 
 }  // namespace starlane

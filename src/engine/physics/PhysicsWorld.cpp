@@ -119,15 +119,15 @@ Vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool 
     return n;
 }
 
-// Keeps the nearest hit, or the nearest hit per collider.
+// Keeps the nearest hit (without allocating), or the nearest hit per collider.
 class HitList {
 public:
     explicit HitList(bool keepAll) : all(keepAll) {}
     // Whether the hit was kept (for the nearest-only list: it is the nearest so far).
     bool Offer(const RaycastHit& hit) {
         if (!all) {
-            if (!hits.empty() && hits.front().distance <= hit.distance) return false;
-            hits.assign(1, hit);
+            if (nearest && nearest->distance <= hit.distance) return false;
+            nearest = hit;
             return true;
         }
         auto found = byCollider.find(hit.collider);
@@ -139,15 +139,27 @@ public:
         }
         return true;
     }
+    // Every hit kept, nearest first.
     std::vector<RaycastHit> Take() {
+        if (!all) return nearest ? std::vector<RaycastHit>{*nearest} : std::vector<RaycastHit>{};
         std::stable_sort(hits.begin(), hits.end(),
                          [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
         return std::move(hits);
+    }
+    // The nearest hit kept.
+    std::optional<RaycastHit> TakeNearest() {
+        if (all) {
+            std::vector<RaycastHit> sorted = Take();
+            if (sorted.empty()) return std::nullopt;
+            return sorted.front();
+        }
+        return nearest;
     }
     bool keepAll() const { return all; }
 
 private:
     bool all;
+    std::optional<RaycastHit> nearest;
     std::vector<RaycastHit> hits;
     std::unordered_map<const Collider*, std::size_t> byCollider;
 };
@@ -257,6 +269,16 @@ private:
     QueryTriggers triggers;
     HitList& hits;
 };
+
+// Sweeps a sphere along a unit direction into `list` (the world's query state prepared).
+void Sweep(btCollisionWorld& world, const Vec3& origin, float radius, const Vec3& unit, float maxDistance,
+           LayerMask mask, QueryTriggers triggers, HitList& list) {
+    SweepQuery query(origin, radius, unit, maxDistance, mask, triggers, list);
+    btSphereShape sphere(radius);
+    const btQuaternion still(0, 0, 0, 1);
+    world.convexSweepTest(&sphere, btTransform(still, ToBullet(origin)),
+                          btTransform(still, ToBullet(origin + unit * maxDistance)), query);
+}
 
 class ProxyGather final : public btBroadphaseAabbCallback {
 public:
@@ -841,9 +863,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     HitList list(false);
     RayQuery query(origin, unit, maxDistance, mask, triggers, list);
     dynamics->rayTest(ToBullet(origin), ToBullet(origin + unit * maxDistance), query);
-    std::vector<RaycastHit> hits = list.Take();
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    return list.TakeNearest();
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -857,27 +877,16 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     return list.Take();
 }
 
-std::vector<RaycastHit> PhysicsWorld::Sweep(const Vec3& origin, float radius, const Vec3& unit, float maxDistance,
-                                            LayerMask mask, QueryTriggers triggers, bool keepAll) {
-    PrepareQuery();
-    HitList list(keepAll);
-    SweepQuery query(origin, radius, unit, maxDistance, mask, triggers, list);
-    btSphereShape sphere(radius);
-    const btQuaternion still(0, 0, 0, 1);
-    dynamics->convexSweepTest(&sphere, btTransform(still, ToBullet(origin)),
-                              btTransform(still, ToBullet(origin + unit * maxDistance)), query);
-    return list.Take();
-}
-
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                                    float maxDistance, LayerMask mask, QueryTriggers triggers) {
     assert(radius > 0.0f && "a sphere cast needs a radius above 0: use Raycast for a thin ray");
     if (!(radius > 0.0f)) return Raycast(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);
     if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
-    std::vector<RaycastHit> hits = Sweep(origin, radius, unit, maxDistance, mask, triggers, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    HitList list(false);
+    PrepareQuery();
+    Sweep(*dynamics, origin, radius, unit, maxDistance, mask, triggers, list);
+    return list.TakeNearest();
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
@@ -886,7 +895,10 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
     if (!(radius > 0.0f)) return RaycastAll(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);
     if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return {};
-    return Sweep(origin, radius, unit, maxDistance, mask, triggers, true);
+    HitList list(true);
+    PrepareQuery();
+    Sweep(*dynamics, origin, radius, unit, maxDistance, mask, triggers, list);
+    return list.Take();
 }
 
 }  // namespace starlane

@@ -143,9 +143,6 @@ private:
     void IntegrateForces(float stepSeconds);
     void WriteBack();
     void PrepareQuery();
-    // The hits of a sphere swept along a unit direction: the nearest only, or every collider's.
-    std::vector<RaycastHit> Sweep(const Vec3& origin, float radius, const Vec3& unit, float maxDistance, LayerMask mask,
-                                  QueryTriggers triggers, bool keepAll);
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
