@@ -10,6 +10,7 @@
 #include "app/ProfileCommand.h"
 #include "app/RaceCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/SoundsCommand.h"
 #include "app/TourCommand.h"
 #include "app/TrackCommand.h"
 #include "app/TrainCommand.h"
@@ -29,6 +30,7 @@ CommandLine::CommandLine(std::ostream& outStream, std::ostream& errStream) : out
     AddFlyCommand(app, options);
     AddRaceCommand(app, options);
     AddScreenshotCommand(app, options);
+    AddSoundsCommand(app);
     AddTourCommand(app, options);
     AddTrainCommand(app, options);
     AddTrackCommand(app);

@@ -52,6 +52,12 @@ std::vector<float> Explosion(const ClipSynth& synth) {
         const double rumble = 0.4 * std::sin(TwoPi * 55.0 * t) * std::exp(-4.0 * t);
         samples[i] = static_cast<float>((1.6 * low + rumble) * std::exp(-3.0 * t));
     }
+    // The noise's loudest moment depends on the draw: scaled to a fixed peak, the blast is as
+    // loud as it can be and never clips.
+    float peak = 0.0f;
+    for (float sample : samples) peak = std::max(peak, std::abs(sample));
+    if (peak > 0.0f)
+        for (float& sample : samples) sample *= 0.7f / peak;
     synth.Fade(samples, 0.002);
     return samples;
 }
