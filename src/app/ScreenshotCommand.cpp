@@ -25,6 +25,8 @@ struct ScreenshotSettings {
     bool uiTestPage = false;
     bool trackGrid = false;
     double raceSeconds = -1.0;
+    int sequence = 1;
+    int every = 6;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -56,6 +58,13 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
                      "Start the scene's race as the start button does and take the picture this many game seconds "
                      "later (the countdown takes about 11 s)")
         ->check(CLI::NonNegativeNumber);
+    command
+        ->add_option("--sequence", settings->sequence,
+                     "Write N pictures instead of one, as OUT's name + -000, -001, ... (a frame sequence)")
+        ->check(CLI::Range(1, 10000));
+    command->add_option("--every", settings->every, "Frames from one picture of a sequence to the next")
+        ->check(CLI::Range(1, 600))
+        ->capture_default_str();
     command->callback([settings, &options] {
         ScreenshotOptions shot;
         if (!ParseSize(settings->size, shot.width, shot.height)) {
@@ -65,6 +74,8 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
         shot.output = settings->out;
         shot.warmupFrames = settings->frames;
         shot.seed = static_cast<std::uint32_t>(options.seed);
+        shot.sequenceCount = settings->sequence;
+        shot.sequenceEvery = settings->every;
         WorldSettings worldSettings = options.MakeWorldSettings();
         worldSettings.stderrLevel = LogLevel::Warning;
         World world(worldSettings);
@@ -99,8 +110,15 @@ void AddScreenshotCommand(CLI::App& app, const AppOptions& options) {
         const std::string what = settings->uiTestPage  ? std::string("the UI test page")
                                  : settings->trackGrid ? std::string("the grid of level 1")
                                                        : "scene " + std::to_string(settings->scene);
-        std::printf("wrote %s (%dx%d, %s after %d frames)\n", shot.output.string().c_str(), shot.width, shot.height,
-                    what.c_str(), settings->frames);
+        if (settings->sequence > 1) {
+            std::printf("wrote %s .. %s (%d pictures %dx%d, %s, one every %d frames after %d)\n",
+                        SequencePath(shot.output, 0).string().c_str(),
+                        SequencePath(shot.output, settings->sequence - 1).string().c_str(), settings->sequence,
+                        shot.width, shot.height, what.c_str(), settings->every, settings->frames);
+        } else {
+            std::printf("wrote %s (%dx%d, %s after %d frames)\n", shot.output.string().c_str(), shot.width, shot.height,
+                        what.c_str(), settings->frames);
+        }
     });
 }
 

@@ -19,17 +19,17 @@ class SoundsCommandTest : public testing::CommandLineFixture {};
 // Every clip and the music come out as WAV files that read back at the game's lengths, loud
 // enough to hear and with headroom below full scale (a sample at full scale has clipped).
 TEST_F(SoundsCommandTest, WritesEveryClipAtItsLengthWithoutClipping) {
-    const std::filesystem::path out = folder.Path() / "sounds";
-    ASSERT_EQ(Run({"sounds", "--out", out.string(), "--rate", "22050"}), 0) << err.str();
+    const std::filesystem::path sounds = folder.Path() / "sounds";
+    ASSERT_EQ(Run({"sounds", "--out", sounds.string(), "--rate", "22050"}), 0) << err.str();
     std::set<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) written.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(sounds)) written.insert(entry.path().filename());
     EXPECT_EQ(written.size(), std::size(GameClips::All));
     for (GameClip id : GameClips::All) {
         const std::string name = std::string(GameClips::Name(id)) + ".wav";
         SCOPED_TRACE(name);
         EXPECT_TRUE(written.count(name));
         std::string error;
-        const auto bytes = AtomicFile::Read(out / name, &error);
+        const auto bytes = AtomicFile::Read(sounds / name, &error);
         ASSERT_TRUE(bytes) << error;
         const std::optional<AudioClip> clip = WavFile::Decode(name, *bytes, error);
         ASSERT_TRUE(clip) << error;

@@ -1,6 +1,7 @@
 #include "engine/render/Screenshot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,14 @@
 #include "engine/scene/World.h"
 
 namespace starlane {
+
+std::filesystem::path SequencePath(const std::filesystem::path& output, int index) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%03d", index);
+    std::filesystem::path file = output;
+    file.replace_filename(output.stem().string() + number + output.extension().string());
+    return file;
+}
 
 bool RenderScreenshot(const ScreenshotOptions& options, const ScreenshotSourceFactory& makeSource, Log& log) {
     if (options.width <= 0 || options.height <= 0) {

@@ -29,7 +29,16 @@ struct ScreenshotOptions {
     /// Frame time given to each frame (unit: s).
     float frameSeconds = 1.0f / 60.0f;
     std::uint32_t seed = 1;
+    /// Pictures kept (>= 1; only ui::RenderUiScreenshot takes more than one). With more than one they form a sequence:
+    /// the first after the warm-up, then one every `sequenceEvery` frames, written as output's stem + "-000", "-001",
+    /// ... + its extension (see SequencePath).
+    int sequenceCount = 1;
+    /// Frames from one picture of a sequence to the next (>= 1).
+    int sequenceEvery = 1;
 };
+
+/// File of picture `index` of a sequence written to `output`: "race.png", 3 -> "race-003.png".
+std::filesystem::path SequencePath(const std::filesystem::path& output, int index);
 
 /// What a screenshot shows. Made once the renderer exists and destroyed before it, so it may
 /// own meshes of that renderer.

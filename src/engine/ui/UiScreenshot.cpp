@@ -33,10 +33,16 @@ bool RenderUiScreenshot(World& world, const ScreenshotOptions& options, Log& log
     scene.SetOutput(*renderer, output);
     ui.SetOutput(*uiRenderer, output);
     world.RunFrames(std::max(options.warmupFrames, 0) + 1, options.frameSeconds);
-    const bool written = WritePng(ReadPixels(context->Target()), options.output, log);
+    const int count = std::max(options.sequenceCount, 1);
+    bool written = true;
+    for (int i = 0; i < count && written; ++i) {
+        if (i > 0) world.RunFrames(std::max(options.sequenceEvery, 1), options.frameSeconds);
+        const std::filesystem::path file = count == 1 ? options.output : SequencePath(options.output, i);
+        written = WritePng(ReadPixels(context->Target()), file, log);
+        if (written) log.Info("ui: wrote " + file.string());
+    }
     ui.ClearOutput();
     scene.ClearOutput();
-    if (written) log.Info("ui: wrote " + options.output.string());
     return written;
 }
 
