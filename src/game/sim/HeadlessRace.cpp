@@ -89,7 +89,8 @@ bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, bool
 
 // Runs frames, the pilot on the joystick, until the player and every opponent have finished or
 // the time limit has passed; notes each ship's finish.
-void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& report) {
+void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& report,
+                 const std::function<void()>& afterFrame) {
     RaceManager& race = *run.race;
     GadgetTapper tapper;
     const auto begin = std::chrono::steady_clock::now();
@@ -97,6 +98,7 @@ void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& r
     world.RunUntil(
         [&] {
             ++report.frames;
+            if (afterFrame) afterFrame();
             const double now = world.GetTime().Seconds();
             if (run.released < 0.0 && run.scene->game && !run.scene->game->gameOver) run.released = now;
             bool allDone = true;
@@ -199,7 +201,7 @@ std::vector<RaceReport::Standing> Standings(const RaceRun& run, bool& fromResult
 }  // namespace
 
 RaceReport HeadlessRace::Run(World& world, const LevelData& level, Pilot pilot, const std::filesystem::path& policyFile,
-                             std::string& error, bool pickups) {
+                             std::string& error, bool pickups, const std::function<void()>& afterFrame) {
     RaceReport report;
     report.seed = world.Seed();
     std::shared_ptr<const Policy> policy;
@@ -210,7 +212,7 @@ RaceReport HeadlessRace::Run(World& world, const LevelData& level, Pilot pilot, 
     RaceRun run;
     if (!StartRace(world, level, policy != nullptr, pickups, run, error)) return report;
     JoystickPilot hand(pilot, policy);
-    RunToTheEnd(world, run, hand, report);
+    RunToTheEnd(world, run, hand, report, afterFrame);
     report.standings = Standings(run, report.fromResults);
     return report;
 }

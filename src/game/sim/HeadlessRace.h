@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,8 +74,10 @@ struct HeadlessRace {
     /// Pilot::Policy; on a problem `error` is set and the report is empty.
     /// `pickups` false leaves the track bare (no pickups, no obstacle pack): the benchmarks'
     /// race without them.
+    /// `afterFrame`, when given, is called after every frame of the race (the benchmarks count
+    /// what a frame costs with it).
     static RaceReport Run(World& world, const LevelData& level, Pilot pilot, const std::filesystem::path& policyFile,
-                          std::string& error, bool pickups = true);
+                          std::string& error, bool pickups = true, const std::function<void()>& afterFrame = {});
 };
 
 }  // namespace starlane
