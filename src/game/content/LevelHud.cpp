@@ -1,7 +1,9 @@
 #include "game/content/LevelHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -316,6 +318,54 @@ LevelHud::MapLevels BuildMapLevels(World& world, const LevelHud::SimplePage& map
     return {levels.GetGameObject(), std::move(markers), play.button};
 }
 
+// The shop: title and back button on a page without a dim layer (the selected ship's model shows
+// through the open upper half), the purchase card, the tabs and the pages of ship buttons.
+LevelHud::SimplePage BuildShopPage(World& world, RectTransform& canvas, int pageCount,
+                                   std::optional<LevelHud::ShopContent>& out) {
+    RectTransform& page = W::Filling(world, "ShopPage", canvas);
+    PageTitle(world, page, "Shop");
+    ui::Image& card = W::Panel(world, "ShopContent", page, Top, {0.0f, -1060.0f}, {940.0f, 640.0f}, C::Card);
+    RectTransform& content = *card.GetComponent<RectTransform>();
+
+    ui::Text& explication =
+        W::Label(world, "ShopExplication", content, Top, {0.0f, -55.0f}, {880.0f, 80.0f}, "", 40.0f);
+    ui::Text& price = W::Label(world, "ShopPrice", content, Top, {-200.0f, -120.0f}, {420.0f, 90.0f}, "", 64.0f);
+    price.SetColor(C::Diamond);
+    W::LabelledButton buy =
+        W::Button(world, "ShopBuyButton", content, Top, {230.0f, -120.0f}, {360.0f, 120.0f}, "Buy", C::DarkGreen);
+    W::LabelledButton playWith = W::Button(world, "ShopPlayWithButton", content, Top, {0.0f, -120.0f}, {560.0f, 120.0f},
+                                           "Race with it", C::DarkGreen);
+    RectTransform& progressParent =
+        W::Element(world, "ShopUnlockProgress", content, Top, {0.0f, -140.0f}, {700.0f, 90.0f});
+    W::Panel(world, "Back", progressParent, Centre, {0.0f, -20.0f}, {600.0f, 36.0f}, C::BarBack, "bar");
+    ui::Image& progress =
+        W::Panel(world, "Fill", progressParent, Centre, {0.0f, -20.0f}, {600.0f, 36.0f}, C::Green, "bar");
+    progress.MakeFilled(ui::FillMethod::Horizontal);
+    ui::Text& progressText = W::Label(world, "Text", progressParent, Centre, {0.0f, 30.0f}, {600.0f, 50.0f}, "", 40.0f);
+
+    std::vector<Ref<ui::Button>> tabs;
+    const float tabWidth = 860.0f / static_cast<float>(std::max(pageCount, 1));
+    for (int p = 0; p < pageCount; ++p) {
+        const float x = -430.0f + tabWidth * (static_cast<float>(p) + 0.5f);
+        W::LabelledButton tab =
+            W::Button(world, "ShopTab" + std::to_string(p + 1), content, Top, {x, -250.0f}, {tabWidth - 20.0f, 80.0f},
+                      "Ships " + std::to_string(p + 1), C::DeepBlue, 44.0f);
+        tabs.emplace_back(&tab.button);
+    }
+    RectTransform& view = W::Element(world, "ShopPages", content, Top, {0.0f, -460.0f}, {900.0f, 340.0f});
+    ui::ScrollRect& scroll = view.GetGameObject().AddComponent<ui::ScrollRect>();
+    scroll.horizontal = scroll.vertical = false;
+    std::vector<Ref<RectTransform>> pages;
+    for (int p = 0; p < pageCount; ++p)
+        pages.emplace_back(&W::Filling(world, "ShopShips" + std::to_string(p + 1), view));
+
+    W::LabelledButton home =
+        W::Button(world, "ShopHomeButton", page, Bottom, {0.0f, 160.0f}, {560.0f, 140.0f}, "Back", C::DeepBlue);
+    out.emplace(LevelHud::ShopContent{playWith.button, buy.button, explication, price, progressParent.GetGameObject(),
+                                      progress, progressText, std::move(tabs), view, std::move(pages)});
+    return {page, content, home.button};
+}
+
 // The privacy dialog: overview, the manage page with its two switches and its confirm button, the
 // page of a declined consent inside it, and the thank-you page.
 LevelHud::PrivacyDialog BuildPrivacyDialog(World& world, RectTransform& parent) {
@@ -478,7 +528,18 @@ LevelHud::ExitPopUp BuildExitPopUp(World& world, RectTransform& canvas) {
 
 }  // namespace
 
-LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std::string& trackName) {
+ui::Button& LevelHud::ShopShipButton(World& world, ui::RectTransform& page, int slot, const std::string& name,
+                                     const std::string& label) {
+    const Vec2 at{-290.0f + 290.0f * static_cast<float>(slot % 3), -80.0f - 170.0f * static_cast<float>(slot / 3)};
+    RectTransform& rect = W::Element(world, name, page, Top, at, {270.0f, 150.0f});
+    rect.GetGameObject().AddComponent<ui::Image>("button").SetColor(C::BarBack);
+    ui::Button& button = rect.GetGameObject().AddComponent<ui::Button>();
+    W::Panel(world, "Highlight", rect, Centre, {0.0f, 0.0f}, {250.0f, 130.0f}, C::DeepBlue, "button");
+    W::Label(world, "Label", rect, Centre, {0.0f, 0.0f}, {250.0f, 130.0f}, label, 44.0f);
+    return button;
+}
+
+LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std::string& trackName, int shopPages) {
     RectTransform& canvas = W::Canvas(world, {ReferenceWidth, ReferenceHeight});
     RacePage race = BuildRacePage(world, canvas);
     CountdownUI& countdown = BuildCountdown(world, race.page);
@@ -487,7 +548,8 @@ LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std:
     GameOverPage gameOver = BuildGameOverPage(world, canvas);
     StartMenu menu = BuildStartMenu(world, canvas, levelTitle, trackName);
     RewardList rewards = BuildRewardList(world, menu.page);
-    SimplePage shop = BuildSimplePage(world, canvas, "Shop", "Shop", "Ships to buy with your diamonds dock here.");
+    std::optional<ShopContent> shopContent;
+    SimplePage shop = BuildShopPage(world, canvas, shopPages, shopContent);
     SimplePage map = BuildSimplePage(world, canvas, "Map", "Map", "");
     MapLevels mapLevels = BuildMapLevels(world, map, SceneIndex::RegularLevels(world.Scenes().SceneCount()));
     ConfigurationPage configuration = BuildConfigurationPage(world, canvas);
@@ -509,6 +571,7 @@ LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std:
             menu,
             rewards,
             shop,
+            std::move(*shopContent),
             map,
             std::move(mapLevels),
             configuration,

@@ -123,6 +123,22 @@ struct LevelHud {
         std::vector<Ref<ui::Button>> markers;
         ui::Button& playButton;
     };
+    /// The shop's own elements: the purchase row, the tabs and the pages of ship buttons (filled
+    /// by the scene), over an open area where the selected ship's model shows.
+    struct ShopContent {
+        ui::Button& playWithButton;
+        ui::Button& buyButton;
+        ui::Text& explication;
+        ui::Text& price;
+        GameObject& progressParent;
+        ui::Image& progress;
+        ui::Text& progressText;
+        std::vector<Ref<ui::Button>> tabs;
+        /// The pages' parent: a scroll view whose content is the active page.
+        ui::RectTransform& pagesView;
+        /// One empty page per tab; the scene adds the ship buttons.
+        std::vector<Ref<ui::RectTransform>> pages;
+    };
     /// The privacy dialog of the configuration page (see ManageAnalyticsAds).
     struct PrivacyDialog {
         ui::RectTransform& root;
@@ -196,6 +212,7 @@ struct LevelHud {
     StartMenu menu;
     RewardList rewards;
     SimplePage shop;
+    ShopContent shopContent;
     SimplePage map;
     MapLevels mapLevels;
     ConfigurationPage configuration;
@@ -205,8 +222,12 @@ struct LevelHud {
     ExitPopUp exit;
 
     /// Creates the canvas and every page in `world`; `levelTitle` and `trackName` head the start
-    /// menu.
-    static LevelHud Build(World& world, const std::string& levelTitle, const std::string& trackName);
+    /// menu; the shop gets `shopPages` tabs.
+    static LevelHud Build(World& world, const std::string& levelTitle, const std::string& trackName, int shopPages = 2);
+    /// A ship button on a shop page at `slot` (three to a row): its highlight first, then its
+    /// label.
+    static ui::Button& ShopShipButton(World& world, ui::RectTransform& page, int slot, const std::string& name,
+                                      const std::string& label);
 };
 
 }  // namespace starlane

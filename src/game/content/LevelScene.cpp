@@ -22,6 +22,7 @@
 #include "engine/rig/VirtualCamera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/art/GameClips.h"
 #include "game/art/ParticlePresets.h"
 #include "game/content/GadgetScene.h"
@@ -45,6 +46,8 @@
 #include "game/race/SimpleCamFollow.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/SpacePlayer.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/ShopObject.h"
 #include "game/ui/ButtonClickTaptic.h"
 #include "game/ui/ButtonSound.h"
 #include "game/ui/Datenschutz.h"
@@ -425,7 +428,8 @@ void BuildButtonEffects(World& world, const LevelHud& hud, GameManager& game) {
 // The day counter, then the reward list on the start menu (so a day counted at this start already
 // counts toward the goals): the entries from assets/rewards.json, the celebration in front of the
 // grid camera.
-void BuildProgression(World& world, const LevelHud::RewardList& hud, Player& player, GameObject& camera) {
+void BuildProgression(World& world, const LevelHud::RewardList& hud, Player& player, GameObject& camera,
+                      const std::vector<ScriptableReward>& rewards) {
     GameObject& counter = world.CreateObject("DaysPlayed");
     counter.SetActive(false);
     counter.AddComponent<DaysPlayed>().player = &player;
@@ -444,13 +448,7 @@ void BuildProgression(World& world, const LevelHud::RewardList& hud, Player& pla
     list.prevButton = &hud.prevButton.GetGameObject();
     list.nextButton = &hud.nextButton.GetGameObject();
     list.rewardParticle = &BuildCelebration(world, camera, "RewardCelebration");
-    std::string error;
-    if (std::optional<std::vector<ScriptableReward>> rewards =
-            ScriptableReward::LoadList(ScriptableReward::DefaultFile(), error)) {
-        list.rewardMetas = std::move(*rewards);
-    } else {
-        world.GetLog().Error("the reward list stays empty: " + error);
-    }
+    list.rewardMetas = rewards;
 }
 
 // The map page's controller: the markers select their level, the play button starts it.
@@ -464,6 +462,83 @@ void BuildMap(const LevelHud& hud, Player& player) {
         hud.mapLevels.markers[k]->OnClick().AddListener(map, [&map, level] { map.AddListenerToPlay(level); });
     }
     hud.mapLevels.playButton.OnClick().AddListener(map, [&map] { map.PlayButtonClick(-1); });
+}
+
+// The ships of the shop: every ship id of the reward data, in number order.
+std::vector<ScriptableReward> ShopRoster(const std::vector<ScriptableReward>& rewards) {
+    std::vector<ScriptableReward> ships;
+    for (const ScriptableReward& reward : rewards) {
+        if (!reward.liga) ships.push_back(reward);
+    }
+    std::sort(ships.begin(), ships.end(), [](const ScriptableReward& a, const ScriptableReward& b) {
+        return std::stoi(a.rewardNave.substr(4)) < std::stoi(b.rewardNave.substr(4));
+    });
+    return ships;
+}
+
+// The shop: its buttons (six to a page), the display models of the roster in front of the grid
+// camera (turned to show the ship's side and nose), the race models, and the controller on an
+// object of its own, enabled once the profile is loaded.
+ShopManager& BuildShop(World& world, const LevelHud& hud, Player& player, RaceManager& race, const ShipSet& ships,
+                       GameObject& camera, const std::vector<ScriptableReward>& roster) {
+    GameObject& object = world.CreateObject("ShopManager");
+    object.SetActive(false);
+    ShopManager& shop = object.AddComponent<ShopManager>();
+    shop.player = &player;
+    shop.raceManager = &race;
+    shop.shopPage = &hud.shop.page.GetGameObject();
+    const LevelHud::ShopContent& ui = hud.shopContent;
+    shop.playWithBtn = &ui.playWithButton;
+    shop.purchaseOptionsBtn = &ui.buyButton;
+    shop.purchaseOptionsExplication = &ui.explication;
+    shop.purchaseOptionsPrice = &ui.price;
+    shop.unlockProgress = &ui.progress;
+    shop.unlockProgressParent = &ui.progressParent;
+    shop.unlockProgTxt = &ui.progressText;
+    shop.pageButtons = ui.tabs;
+    for (const Ref<ui::RectTransform>& page : ui.pages) shop.btnContentParent.emplace_back(&page->GetGameObject());
+    for (std::size_t i = 0; i < ui.tabs.size(); ++i) {
+        const int n = static_cast<int>(i);
+        ui.tabs[i]->OnClick().AddListener(shop, [&shop, n] { shop.ActivatePage(n); });
+    }
+    shop.scrollRect = ui.pagesView.GetComponent<ui::ScrollRect>();
+    for (std::size_t k = 0; k < roster.size(); ++k) {
+        const std::size_t page = std::min(k / 6, ui.pages.size() - 1);
+        const ScriptableReward& ship = roster[k];
+        ui::Button& button =
+            LevelHud::ShopShipButton(world, *ui.pages[page], static_cast<int>(k % 6), "ShopShip-" + ship.rewardNave,
+                                     "Ship " + ship.rewardNave.substr(4));
+        button.GetGameObject().AddComponent<ShopObject>().objectMeta = ship;
+    }
+
+    GameObject& showcase = world.CreateObject("ShopShowcase");
+    SimpleCamFollow& follow = showcase.AddComponent<SimpleCamFollow>();
+    follow.player = &camera;
+    follow.offset = Vec3(0.0f, 5.0f, 17.0f);
+    showcase.GetTransform().SetRotation(Math::Euler(-15.0f, 210.0f, 0.0f));
+    GameObject& start = world.CreateObject("StartPosition", &showcase.GetTransform());
+    start.GetTransform().SetLocalPosition(Vec3(-45.0f, 6.0f, 0.0f));
+    GameObject& end = world.CreateObject("EndPosition", &showcase.GetTransform());
+    end.GetTransform().SetLocalPosition(Vec3(45.0f, 25.0f, 0.0f));
+    shop.startPosition = &start;
+    shop.endPosition = &end;
+    shop.animateParticle = &Effect(world, "ShopSparkle", showcase.GetTransform(), ParticlePresets::Pickup());
+    GameObject& models = world.CreateObject("ShopModels", &showcase.GetTransform());
+    for (const ScriptableReward& ship : roster) {
+        const std::size_t index = static_cast<std::size_t>(std::stoi(ship.rewardNave.substr(4)));
+        if (index >= ships.models.size()) {
+            world.GetLog().Error("shop: ship '" + ship.rewardNave + "' has no model (" +
+                                 std::to_string(ships.models.size()) + " models)");
+            continue;
+        }
+        GameObject& model = world.Instantiate(*ships.models[index], &models.GetTransform());
+        model.SetName(ship.rewardNave);
+        model.SetActive(false);
+    }
+    models.SetActive(false);
+    shop.showParent = &models;
+    shop.allUnlockablePrefabs = ships.models;
+    return shop;
 }
 
 // The race controller and every reference it drives: track, ships, cameras, effects, HUD, and
@@ -523,8 +598,17 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     const ShipSet ships = BuildShips(world);
     const Cameras cameras = BuildCameras(world, *scene.track.gridCamera);
     const PlayerEffects effects = BuildPlayerEffects(world);
-    const LevelHud hud = LevelHud::Build(world, LevelTitle(world), level.name);
-    AddButtonFeedback(world, hud);
+    std::string rewardError;
+    std::vector<ScriptableReward> rewards;
+    if (std::optional<std::vector<ScriptableReward>> list =
+            ScriptableReward::LoadList(ScriptableReward::DefaultFile(), rewardError)) {
+        rewards = std::move(*list);
+    } else {
+        world.GetLog().Error("no reward list and no shop: " + rewardError);
+    }
+    const std::vector<ScriptableReward> roster = ShopRoster(rewards);
+    const int shopPages = std::max(1, static_cast<int>((roster.size() + 5) / 6));
+    const LevelHud hud = LevelHud::Build(world, LevelTitle(world), level.name, shopPages);
     ParticleEffect& celebration = BuildCelebration(world, *scene.track.gridCamera, "LastSublevelCelebration");
 
     Player& player = world.CreateObject("Player").AddComponent<Player>();
@@ -543,9 +627,16 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     game.killCounterText = scene.gadgets.killsText;
     WireControls(hud, game, race, *game.mOnBackPress, privacy, player);
     BuildButtonEffects(world, hud, game);
-    BuildProgression(world, hud.rewards, player, *scene.track.gridCamera);
+    BuildProgression(world, hud.rewards, player, *scene.track.gridCamera, rewards);
     BuildMap(hud, player);
+    ShopManager& shop = BuildShop(world, hud, player, race, ships, *scene.track.gridCamera, roster);
+    game.shopManager = &shop;
+    hud.shopContent.playWithButton.OnClick().AddListener(game, [&game] { game.RotateHome(); });
+    // After the shop's ship buttons, so they click and pulse like every other button.
+    AddButtonFeedback(world, hud);
     game.GetGameObject().SetActive(true);
+    // The shop reads the loaded profile: its set-up gives the race the chosen ship's model.
+    shop.GetGameObject().SetActive(true);
 
     scene.race = &race;
     scene.game = &game;

@@ -60,7 +60,7 @@ std::vector<Ref<GameObject>> ShipTemplates::MakeModels(World& world) {
     std::vector<Ref<GameObject>> models;
     for (int scheme = 0; scheme < ShipColours::SchemeCount; ++scheme) {
         for (int shape = 0; shape < ShipShapeCount; ++shape) {
-            GameObject& model = world.CreateTemplate("ShipModel");
+            GameObject& model = world.CreateTemplate("nave" + std::to_string(models.size()));
             std::shared_ptr<const MeshData> mesh =
                 ShareMesh(ShipMeshes::Ship(static_cast<ShipShape>(shape), ShipColours::Scheme(scheme)));
             model.AddComponent<MeshRenderer>(mesh, Material::LitColour(glm::vec4(1.0f)));

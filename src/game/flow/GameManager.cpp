@@ -20,6 +20,7 @@
 #include "game/race/LevelHandler.h"
 #include "game/race/LevelWinPage.h"
 #include "game/race/RaceManager.h"
+#include "game/shop/ShopManager.h"
 
 namespace starlane {
 
@@ -228,7 +229,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::GoShop() {
-    // The shop's opening step runs here once the shop is in the scene.
+    if (ShopManager* shop = shopManager.Get()) shop->Open();
     SetPageState(PageState::Shop);
 }
 

@@ -39,6 +39,7 @@ class LevelHandler;
 class LevelWinPage;
 class ParticleEffect;
 class Player;
+class ShopManager;
 namespace ui {
 class Button;
 class Image;
@@ -135,6 +136,8 @@ public:
     Ref<LevelHandler> levelHandler;
     /// The profile.
     Ref<Player> player;
+    /// The shop; GoShop runs its opening step (optional).
+    Ref<ShopManager> shopManager;
     /// No race is running: the race logic idles while this is set.
     bool gameOver = true;
     /// The page shown last.
