@@ -382,6 +382,19 @@ void AddButtonFeedback(World& world, const LevelHud& hud) {
     }
 }
 
+// The shop's ship buttons, made after the pages, click and pulse like the pages' buttons.
+void AddShipButtonFeedback(World& world, const LevelHud& hud) {
+    GameObject* clickObject = world.Find("ButtonClick");
+    AudioSource* click = clickObject ? clickObject->GetComponent<AudioSource>() : nullptr;
+    for (const Ref<ui::RectTransform>& page : hud.shopContent.pages) {
+        for (ui::Button* button : page->GetGameObject().GetComponentsInChildren<ui::Button>(true)) {
+            if (button->GetComponent<ButtonSound>()) continue;
+            if (click) button->GetGameObject().AddComponent<ButtonSound>().sound = click;
+            button->GetGameObject().AddComponent<ButtonClickTaptic>();
+        }
+    }
+}
+
 // The links of the about and configuration pages (from assets/links.json), the time-scale switch
 // (kept through scene loads, so found again when a later level is built) and the ad hooks.
 void BuildButtonEffects(World& world, const LevelHud& hud, GameManager& game) {
@@ -609,6 +622,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     const std::vector<ScriptableReward> roster = ShopRoster(rewards);
     const int shopPages = std::max(1, static_cast<int>((roster.size() + 5) / 6));
     const LevelHud hud = LevelHud::Build(world, LevelTitle(world), level.name, shopPages);
+    AddButtonFeedback(world, hud);
     ParticleEffect& celebration = BuildCelebration(world, *scene.track.gridCamera, "LastSublevelCelebration");
 
     Player& player = world.CreateObject("Player").AddComponent<Player>();
@@ -632,8 +646,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     ShopManager& shop = BuildShop(world, hud, player, race, ships, *scene.track.gridCamera, roster);
     game.shopManager = &shop;
     hud.shopContent.playWithButton.OnClick().AddListener(game, [&game] { game.RotateHome(); });
-    // After the shop's ship buttons, so they click and pulse like every other button.
-    AddButtonFeedback(world, hud);
+    AddShipButtonFeedback(world, hud);
     game.GetGameObject().SetActive(true);
     // The shop reads the loaded profile: its set-up gives the race the chosen ship's model.
     shop.GetGameObject().SetActive(true);
