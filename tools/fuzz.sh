@@ -57,8 +57,11 @@ for entry in "${TARGETS[@]}"; do
   mkdir -p "$work" "$crashes"
   dict=()
   [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  # FUZZ_SEED fixes the mutation sequence, so CI replays the same inputs run after run.
+  seed=()
+  [ -n "${FUZZ_SEED:-}" ] && seed=(-seed="$FUZZ_SEED")
   "$fuzzer" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$crashes" "${dict[@]}" "$work" "fuzz/corpus/$name" >"$log" 2>&1
+    -print_final_stats=1 -artifact_prefix="$crashes" "${dict[@]}" "${seed[@]}" "$work" "fuzz/corpus/$name" >"$log" 2>&1
   status=$?
   executions=$(grep -aoE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$')
   grep -aE 'SUMMARY|ERROR|Test unit written' "$log"
