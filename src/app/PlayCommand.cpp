@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
+#include "app/FocusPause.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FramePacer.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
@@ -33,6 +36,9 @@ struct PlaySettings {
     std::string policyFile = std::string(STARLANE_ASSETS_DIR) + "/policy/opponent.policy";
     bool listUi = false;
 };
+
+// How often a paused game looks whether its window is back (milliseconds).
+constexpr int PausedPollMilliseconds = 50;
 
 // The game opens on the first scene, the loading bar, as the app does.
 constexpr int OpeningScene = SceneIndex::FirstScene;
@@ -131,13 +137,30 @@ void RunWindow(World& world, const PlaySettings& settings) {
     std::unique_ptr<GameWindow> window = GameWindow::Open(world, settings.width, settings.height);
     if (!window) throw CLI::RuntimeError("no window could be opened (see the log); try --headless", 1);
     Application& application = world.GetSystem<Application>();
-    auto last = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point origin = Clock::now();
+    const auto seconds = [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    // The display's refresh does not pace every machine (a virtual display, a driver without
+    // vsync): the pacer holds the loop at 60 frames a second whatever the swap does.
+    FramePacer pacer;
+    FocusPause pause(world);
+    double last = seconds();
     while (window->Pump() && !application.QuitRequested()) {
-        auto now = std::chrono::steady_clock::now();
-        double seconds = std::chrono::duration<double>(now - last).count();
+        Window& shown = window->GetWindow();
+        const bool away = shown.IsHidden() || !shown.HasFocus();
+        if (away) {
+            pause.Turn(true, 0.0);
+            // Nothing runs or draws; look for the window's return a few times a second.
+            std::this_thread::sleep_for(std::chrono::milliseconds(PausedPollMilliseconds));
+            last = seconds();
+            pacer.Reset(last);
+            continue;
+        }
+        const double now = seconds();
+        pause.Turn(false, now - last);
         last = now;
-        world.Frame(seconds);
-        window->GetWindow().Present();
+        shown.Present();
+        std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitSeconds(seconds())));
     }
 }
 

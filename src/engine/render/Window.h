@@ -62,6 +62,11 @@ public:
     bool HandleEvent(const SDL_Event& event);
     /// The close button was pressed (or the system asked to quit).
     bool CloseRequested() const { return closeRequested; }
+    /// Hidden or minimised (the loop then draws nothing); false until the system says so.
+    bool IsHidden() const { return hidden; }
+    /// Whether the window has the input focus; true until the system reports it lost, so a
+    /// desktop without a window manager (which never reports focus) still plays.
+    bool HasFocus() const { return focused; }
 
     /// Changes the size in screen points (> 0); the drawable follows.
     void Resize(int width, int height);
@@ -90,6 +95,8 @@ private:
     int pixelWidth = 0;
     int pixelHeight = 0;
     bool closeRequested = false;
+    bool hidden = false;
+    bool focused = true;
 };
 
 }  // namespace starlane
