@@ -1,5 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <algorithm>
+
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/Collider.h"
@@ -64,8 +66,12 @@ void ContactTracker::Collect(btDispatcher& dispatcher, float contactOffset) {
             const PhysicsObject& recordB = swapped ? *record0 : *record1;
             const bool trigger = a->IsTrigger() || b->IsTrigger();
             const std::uint64_t key = KeyOf(*a, *b, trigger);
-            auto [at, added] = touchIndex.try_emplace(key, touches.size());
-            if (added) {
+            auto at = std::lower_bound(touchIndex.begin(), touchIndex.end(), key,
+                                       [](const std::pair<std::uint64_t, std::size_t>& entry, std::uint64_t wanted) {
+                                           return entry.first < wanted;
+                                       });
+            if (at == touchIndex.end() || at->first != key) {
+                at = touchIndex.insert(at, {key, touches.size()});
                 if (Leaving(*a) || Leaving(*b)) {
                     at->second = SkippedTouch;
                     continue;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -82,7 +83,9 @@ private:
     std::vector<ContactPoint> flipped;  // scratch: b's view of the points
     std::vector<Touch> touches;         // scratch of Collect
     std::vector<RawPoint> rawPoints;    // scratch of Collect
-    std::unordered_map<std::uint64_t, std::size_t> touchIndex;
+    // Scratch of Collect: (pair key, index into touches) sorted by key, so a step allocates
+    // nothing once the vector has grown.
+    std::vector<std::pair<std::uint64_t, std::size_t>> touchIndex;
 };
 
 }  // namespace starlane
