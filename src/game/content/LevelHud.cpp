@@ -1,7 +1,6 @@
 #include "game/content/LevelHud.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <tuple>
@@ -286,18 +285,19 @@ LevelHud::SimplePage BuildSimplePage(World& world, RectTransform& canvas, const 
     return {page, content, home.button};
 }
 
-// The map: the level markers along a winding route down the content card, first level at the top,
+// The map: the level markers along a snaking route down the content card, first level at the top,
 // with a number on each, then the route and the caption (the two children after the markers), and
 // the play button at the card's foot.
 LevelHud::MapLevels BuildMapLevels(World& world, const LevelHud::SimplePage& map, int levelCount) {
     RectTransform& levels = W::Filling(world, "Levels", map.content);
     std::vector<Ref<ui::Button>> markers;
-    const float top = -120.0f;
-    const float step = levelCount > 1 ? 720.0f / static_cast<float>(levelCount - 1) : 0.0f;
+    // Three to a row, each row running the other way, so the route snakes down the card.
+    const float rowStep = levelCount > 12 ? 720.0f / static_cast<float>((levelCount + 2) / 3 - 1) : 180.0f;
     std::vector<Vec2> points;
     for (int i = 0; i < levelCount; ++i) {
-        const float x = 260.0f * std::sin(static_cast<float>(i) * 1.3f);
-        const Vec2 at{x, top - step * static_cast<float>(i)};
+        const int row = i / 3;
+        const int column = row % 2 == 0 ? i % 3 : 2 - i % 3;
+        const Vec2 at{260.0f * static_cast<float>(column - 1), -130.0f - rowStep * static_cast<float>(row)};
         points.push_back(at);
         const std::string number = std::to_string(i + 1);
         W::LabelledButton marker =
@@ -341,7 +341,8 @@ LevelHud::SimplePage BuildShopPage(World& world, RectTransform& canvas, int page
     ui::Image& progress =
         W::Panel(world, "Fill", progressParent, Centre, {0.0f, -20.0f}, {600.0f, 36.0f}, C::Green, "bar");
     progress.MakeFilled(ui::FillMethod::Horizontal);
-    ui::Text& progressText = W::Label(world, "Text", progressParent, Centre, {0.0f, 30.0f}, {600.0f, 50.0f}, "", 40.0f);
+    ui::Text& progressText =
+        W::Label(world, "ShopProgressText", progressParent, Centre, {0.0f, 30.0f}, {600.0f, 50.0f}, "", 40.0f);
 
     std::vector<Ref<ui::Button>> tabs;
     const float tabWidth = 860.0f / static_cast<float>(std::max(pageCount, 1));
