@@ -91,10 +91,10 @@ CountdownUI& BuildCountdown(World& world, RectTransform& racePage) {
     return countdown;
 }
 
-// The on-screen joystick at the bottom of the canvas; the screen controller shows it on the race
-// page only.
+// The on-screen joystick in the bottom left corner of the canvas, clear of the ship in the middle
+// (the gadget button holds the right corner); the screen controller shows it on the race page only.
 ui::Joystick& BuildJoystick(World& world, RectTransform& canvas) {
-    RectTransform& stickRect = W::Element(world, "Joystick", canvas, Bottom, {0.0f, 320.0f}, {360.0f, 360.0f});
+    RectTransform& stickRect = W::Element(world, "Joystick", canvas, {0.0f, 0.0f}, {250.0f, 300.0f}, {360.0f, 360.0f});
     ui::Image& stickBack = stickRect.GetGameObject().AddComponent<ui::Image>("joystick-background");
     stickBack.SetColor(Color::White().WithAlpha(0.35f));
     RectTransform& handle = W::Element(world, "Handle", stickRect, Centre, {0.0f, 0.0f}, {150.0f, 150.0f});

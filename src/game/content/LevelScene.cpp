@@ -1,6 +1,7 @@
 #include "game/content/LevelScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -63,6 +64,11 @@ namespace starlane {
 
 namespace {
 
+// The crown's band: its height over the crown's origin (which the race puts 1 unit above the
+// leader) and its radius, units.
+constexpr float CrownHeight = 1.3f;
+constexpr float CrownRadius = 0.7f;
+
 // An effect that waits to be played: made on an inactive object, since an effect added to an
 // active one starts at once, before its flag could be cleared.
 ParticleEffect& Effect(World& world, const std::string& name, Transform& parent, const ParticleSettings& settings) {
@@ -111,16 +117,26 @@ GameObject& MakePlayerTemplate(World& world) {
     return ship;
 }
 
+// The leader's crown: a small gold band lying flat with three points, above the ship, so that from
+// the chase camera it reads as a crown and leaves the track ahead clear.
 GameObject& MakeCrownTemplate(World& world) {
     GameObject& crown = world.CreateTemplate("Crown");
+    const glm::vec4 gold(1.0f, 0.8f, 0.2f, 1.0f);
     GameObject& ring = world.CreateObject("Ring", &crown.GetTransform());
-    ring.GetTransform().SetLocalPosition(Vec3(0.0f, 2.5f, 0.0f));
-    ring.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Torus(1.6f, 0.35f, glm::vec4(1.0f, 0.8f, 0.2f, 1.0f))),
-                                    Material::Glow(glm::vec4(1.0f, 0.8f, 0.2f, 1.0f), 0.8f));
-    GameObject& tip = world.CreateObject("Tip", &crown.GetTransform());
-    tip.GetTransform().SetLocalPosition(Vec3(0.0f, 3.0f, 0.0f));
-    tip.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Cone(1.2f, 1.6f, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f))),
-                                   Material::Glow(glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), 0.8f));
+    ring.GetTransform().SetLocalPosition(Vec3(0.0f, CrownHeight, 0.0f));
+    ring.GetTransform().SetLocalRotation(Math::Euler(90.0f, 0.0f, 0.0f));  // the torus lies flat
+    ring.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Torus(CrownRadius, 0.12f, gold)),
+                                    Material::Glow(gold, 0.8f));
+    MeshBuilder points;
+    points.SetColour(gold);
+    for (int i = 0; i < 3; ++i) {
+        const float angle = glm::radians(90.0f + 120.0f * static_cast<float>(i));
+        points.AddCone({CrownRadius * std::cos(angle), 0.0f, CrownRadius * std::sin(angle)}, 0.2f, 0.55f, 8);
+    }
+    GameObject& tips = world.CreateObject("Tip", &crown.GetTransform());
+    tips.GetTransform().SetLocalPosition(Vec3(0.0f, CrownHeight, 0.0f));
+    tips.AddComponent<MeshRenderer>(ShareMesh(points.Build()),
+                                    Material::Glow(glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), 0.8f));
     return crown;
 }
 

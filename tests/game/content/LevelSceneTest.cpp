@@ -10,7 +10,9 @@
 #include "engine/device/Haptics.h"
 #include "engine/device/Input.h"
 #include "engine/device/LinkOpener.h"
+#include "engine/device/Screen.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameScenes.h"
@@ -119,6 +121,46 @@ TEST(LevelScene, PageButtonsOpenTheirLinksAndGiveFeedback) {
         opened.clear();
         ASSERT_TRUE(testing::TapByName(world, name));
         EXPECT_EQ(opened, std::vector<std::string>{url}) << name;
+    }
+}
+
+// The race HUD at portrait, landscape and a squarer window: every element on the screen, none over
+// another, and the joystick in the lower left quarter, off the ship in the middle.
+TEST(LevelScene, RaceHudHoldsAtEveryAspect) {
+    testing::RaceFixture fixture;
+    World& world = fixture.world;
+    ASSERT_TRUE(testing::TapByName(world, "ConsentAcceptButton"));
+    ASSERT_TRUE(testing::TapByName(world, "ConsentOkButton"));
+    ASSERT_TRUE(testing::TapByName(world, "PlayButton"));
+    // Some are shown only later in the race (the gadget button): found shown or not.
+    const auto find = [&world](const std::string& name) -> ui::RectTransform* {
+        for (ui::RectTransform* rect : world.FindObjectsOfType<ui::RectTransform>(true))
+            if (rect->Name() == name) return rect;
+        return nullptr;
+    };
+    const char* names[] = {"Joystick", "GadgetButton", "PositionText", "ProgressBack"};
+    for (const Vec2 size : {Vec2(540.0f, 960.0f), Vec2(1280.0f, 720.0f), Vec2(900.0f, 600.0f)}) {
+        world.GetSystem<Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        world.Frame();
+        std::vector<ui::Rect> rects;
+        for (const char* name : names) {
+            ui::RectTransform* element = find(name);
+            ASSERT_NE(element, nullptr) << name;
+            const ui::Rect rect = element->ScreenRect();
+            EXPECT_GE(rect.XMin(), 0.0f) << name << " at " << size.x << "x" << size.y;
+            EXPECT_GE(rect.YMin(), 0.0f) << name << " at " << size.x << "x" << size.y;
+            EXPECT_LE(rect.XMax(), size.x) << name << " at " << size.x << "x" << size.y;
+            EXPECT_LE(rect.YMax(), size.y) << name << " at " << size.x << "x" << size.y;
+            rects.push_back(rect);
+        }
+        for (std::size_t a = 0; a < rects.size(); ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b)
+                EXPECT_EQ(
+                    ui::Rect::Intersect(rects[a], rects[b]).width * ui::Rect::Intersect(rects[a], rects[b]).height,
+                    0.0f)
+                    << names[a] << " over " << names[b] << " at " << size.x << "x" << size.y;
+        const Vec2 stick = rects[0].Center();
+        EXPECT_LT(stick.x, size.x / 2.0f - rects[0].width / 4.0f) << "the joystick leaves the middle free";
     }
 }
 
