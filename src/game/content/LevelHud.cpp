@@ -264,11 +264,11 @@ LevelHud::RewardList BuildRewardList(World& world, RectTransform& menu) {
     W::Label(world, "Heading", card, Top, {0.0f, -60.0f}, {700.0f, 70.0f}, "Goal", 48.0f).SetColor(C::Muted);
     ui::Image& picture = W::Panel(world, "Picture", card, Top, {0.0f, -180.0f}, {150.0f, 150.0f}, C::Diamond, "circle");
     ui::Image& tick = W::Panel(world, "Tick", card, Top, {110.0f, -130.0f}, {90.0f, 90.0f}, C::Green, "check");
-    ui::Text& explication = W::Label(world, "Explication", card, Top, {0.0f, -320.0f}, {700.0f, 110.0f}, "", 46.0f);
+    ui::Text& explication = W::Label(world, "Explication", card, Top, {0.0f, -300.0f}, {700.0f, 110.0f}, "", 44.0f);
     W::Panel(world, "ProgressBack", card, Bottom, {0.0f, 90.0f}, {600.0f, 40.0f}, C::BarBack, "bar");
     ui::Image& progress = W::Panel(world, "Progress", card, Bottom, {0.0f, 90.0f}, {600.0f, 40.0f}, C::Green, "bar");
     progress.MakeFilled(ui::FillMethod::Horizontal);
-    ui::Text& numbers = W::Label(world, "Numbers", card, Bottom, {0.0f, 150.0f}, {600.0f, 60.0f}, "", 44.0f);
+    ui::Text& numbers = W::Label(world, "Numbers", card, Bottom, {0.0f, 135.0f}, {600.0f, 56.0f}, "", 40.0f);
     return {view, content, prev.button, next.button, entry, picture, tick, explication, progress, numbers, button};
 }
 

@@ -14,16 +14,6 @@
 
 namespace starlane {
 
-namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
-
-}  // namespace
-
 int RewardObject::CheckReward() {
     World& world = GetWorld();
     if (ui::Text* text = ExplicationText.Get()) text->SetText(rewardMeta.explicationText);
@@ -60,7 +50,7 @@ int RewardObject::CheckReward() {
                 result = GrantedNow;
             }
         } else {
-            const std::string ship = Lower(meta.rewardNave);
+            const std::string ship = ScriptableReward::LowerCase(meta.rewardNave);
             if (!player->unlockedNaves) player->unlockedNaves = std::make_shared<std::vector<std::string>>();
             std::vector<std::string>& owned = *player->unlockedNaves;
             if (std::find(owned.begin(), owned.end(), ship) == owned.end()) {

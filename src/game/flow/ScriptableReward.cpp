@@ -19,6 +19,13 @@ bool IsShipId(const std::string& id) {
 
 }  // namespace
 
+std::string ScriptableReward::LowerCase(std::string id) {
+    for (char& c : id) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return id;
+}
+
 std::filesystem::path ScriptableReward::DefaultFile() {
     return std::filesystem::path(STARLANE_ASSETS_DIR) / "rewards.json";
 }

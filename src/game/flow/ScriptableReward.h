@@ -38,6 +38,8 @@ struct ScriptableReward {
     /// Sprite name of the reward's picture (empty: none).
     std::string rewardImage;
 
+    /// A ship id as the profile keeps it: ASCII letters in lower case.
+    static std::string LowerCase(std::string id);
     /// The game's list: assets/rewards.json.
     static std::filesystem::path DefaultFile();
     /// The list of a file; nothing (and `error` naming the file and the place) when it is refused.

@@ -20,12 +20,6 @@ namespace starlane {
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
-
 int IndexOf(const std::vector<std::string>& list, const std::string& value) {
     const auto found = std::find(list.begin(), list.end(), value);
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
@@ -75,17 +69,17 @@ void ShopManager::Open() {
 
 void ShopManager::SetUp() {
     fuerza = 4;
-    selectedPrefab = player ? Lower(player->currentNave) : "";
+    selectedPrefab = player ? ScriptableReward::LowerCase(player->currentNave) : "";
     if (selectedPrefab.empty()) selectedPrefab = "nave0";
     showList.clear();
     if (GameObject* parent = showParent.Get()) {
         Transform& models = parent->GetTransform();
         for (int i = 0; i < models.ChildCount(); ++i)
-            showList.push_back(Lower(models.GetChild(i).GetGameObject().Name()));
+            showList.push_back(ScriptableReward::LowerCase(models.GetChild(i).GetGameObject().Name()));
     }
     unlockAblePrefabs.clear();
     for (const Ref<GameObject>& model : allUnlockablePrefabs)
-        unlockAblePrefabs.push_back(model ? Lower(model->Name()) : std::string());
+        unlockAblePrefabs.push_back(model ? ScriptableReward::LowerCase(model->Name()) : std::string());
 
     const Ref<ShopManager> self(this);
     for (const Ref<GameObject>& page : btnContentParent) {
@@ -132,7 +126,7 @@ void ShopManager::ActivatePage(int n) {
 
 void ShopManager::ClickedInShop(ShopObject& button) {
     previousSelected = selectedPrefab;
-    selectedPrefab = Lower(button.objectMeta.rewardNave);
+    selectedPrefab = ScriptableReward::LowerCase(button.objectMeta.rewardNave);
     ShopShow();
 }
 
@@ -270,7 +264,7 @@ void ShopManager::Buy(int price) {
 void ShopManager::UnlockPrefab(const GameObject& model) {
     if (!player) return;
     if (!player->unlockedNaves) player->unlockedNaves = std::make_shared<std::vector<std::string>>();
-    const std::string id = Lower(model.Name());
+    const std::string id = ScriptableReward::LowerCase(model.Name());
     if (IndexOf(*player->unlockedNaves, id) < 0) player->unlockedNaves->push_back(id);
     player->SavePlayer();
 }

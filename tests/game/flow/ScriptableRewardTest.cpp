@@ -86,7 +86,9 @@ TEST(ScriptableReward, TheGamesListHasTheStarterAGoalOfEachKindAndShipsToBuy) {
             kinds.insert("kills");
         else if (reward.gamesPlayed)
             kinds.insert("races");
-        if (!reward.buyable) EXPECT_FALSE(reward.explicationText.empty()) << reward.rewardNave;
+        if (!reward.buyable) {
+            EXPECT_FALSE(reward.explicationText.empty()) << reward.rewardNave;
+        }
     }
     EXPECT_TRUE(starter);
     EXPECT_EQ(kinds, (std::set<std::string>{"buy", "liga", "daily", "kills", "races"}));
