@@ -92,7 +92,17 @@ std::vector<OverlayVertex> FrameTimeOverlay::Build(int targetWidth, int targetHe
     const float left = MarginPixels;
     const float bottom = MarginPixels + graphHeight;
     const float width = BarWidthPixels * static_cast<float>(HistoryFrames);
-    AddRectangle(out, left - 4.0f, MarginPixels - 4.0f, left + width + 4.0f, bottom + 40.0f, {0.0f, 0.0f, 0.0f, 0.6f});
+    // The figures on two lines under the bars; the panel grows to hold them whatever their width.
+    char median[48];
+    char p95[48];
+    std::snprintf(median, sizeof(median), "median %.1f ms", static_cast<double>(MedianMilliseconds()));
+    std::snprintf(p95, sizeof(p95), "p95 %.1f ms", static_cast<double>(Percentile95Milliseconds()));
+    const float textWidth =
+        TextScale * static_cast<float>(std::max(stb_easy_font_width(median), stb_easy_font_width(p95)));
+    const float lineHeight = TextScale * static_cast<float>(stb_easy_font_height(median));
+    const float panelWidth = std::max(width, textWidth);
+    AddRectangle(out, left - 4.0f, MarginPixels - 4.0f, left + panelWidth + 4.0f,
+                 bottom + 8.0f + 2.0f * lineHeight + 6.0f, {0.0f, 0.0f, 0.0f, 0.6f});
     for (std::size_t i = 0; i < count; ++i) {
         // Oldest on the left.
         const std::size_t slot = (next + HistoryFrames - count + i) % HistoryFrames;
@@ -106,10 +116,8 @@ std::vector<OverlayVertex> FrameTimeOverlay::Build(int targetWidth, int targetHe
     }
     const float budgetY = bottom - BudgetMilliseconds * PixelsPerMillisecond;
     AddRectangle(out, left, budgetY, left + width, budgetY + 1.0f, {1.0f, 1.0f, 1.0f, 0.8f});
-    char text[96];
-    std::snprintf(text, sizeof(text), "median %.1f ms  p95 %.1f ms", static_cast<double>(MedianMilliseconds()),
-                  static_cast<double>(Percentile95Milliseconds()));
-    AddText(out, left, bottom + 8.0f, text, {1.0f, 1.0f, 1.0f, 1.0f});
+    AddText(out, left, bottom + 8.0f, median, {1.0f, 1.0f, 1.0f, 1.0f});
+    AddText(out, left, bottom + 8.0f + lineHeight + 2.0f, p95, {1.0f, 1.0f, 1.0f, 1.0f});
     return out;
 }
 

@@ -37,6 +37,28 @@ TEST(FrameTimeOverlay, ToggledByItsKeyOnlyAndDrawsNothingWhenHidden) {
     EXPECT_GT(triangles.size(), 6u * 3u) << "panel, bar, budget line and text";
 }
 
+// Every bar and letter lies inside the panel (the first rectangle), even with wide figures.
+TEST(FrameTimeOverlay, EverythingStaysInsideItsPanel) {
+    for (const float seconds : {0.005f, 0.25f, 12.5f, 1.0e6f}) {
+        FrameTimeOverlay overlay;
+        for (int i = 0; i < 200; ++i) overlay.Record(seconds);
+        overlay.SetVisible(true);
+        const std::vector<OverlayVertex> triangles = overlay.Build(540, 960);
+        ASSERT_GE(triangles.size(), 6u);
+        glm::vec2 low = triangles[0].position, high = triangles[0].position;
+        for (int i = 1; i < 6; ++i) {
+            low = glm::min(low, triangles[i].position);
+            high = glm::max(high, triangles[i].position);
+        }
+        for (const OverlayVertex& vertex : triangles) {
+            EXPECT_GE(vertex.position.x, low.x) << seconds;
+            EXPECT_GE(vertex.position.y, low.y) << seconds;
+            EXPECT_LE(vertex.position.x, high.x) << seconds;
+            EXPECT_LE(vertex.position.y, high.y) << seconds;
+        }
+    }
+}
+
 class FrameTimeOverlayDrawTest : public OffscreenFixture {};
 
 TEST_F(FrameTimeOverlayDrawTest, BarsShowInTheTopLeftCornerInTheirBudgetColour) {
