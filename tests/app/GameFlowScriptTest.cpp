@@ -44,6 +44,33 @@ protected:
         ASSERT_EQ(outcome.status, ScriptOutcome::Status::Passed) << outcome.message;
     }
 
+    // A new player: the loading bar, then the tutorial in the first scene (the consent question
+    // first), won, collected and continued into level 1.
+    void ThroughTheTutorial() {
+        ASSERT_NO_FATAL_FAILURE(Steps(R"([
+            {"expect": {"scene": 0, "visible": "LoadingBar"}},
+            {"until": {"hidden": "LoadingPage", "visible": "ConsentAcceptButton"}, "timeout": 5},
+            {"expect": {"scene": 0, "page": "StartMenu", "profile": {"firstLaunch": true, "level": 0}}},
+            {"tap": "ConsentAcceptButton"},
+            {"tap": "ConsentOkButton", "timeout": 2},
+            {"expect": {"page": "StartMenu", "hidden": "ConsentOkButton"}},
+            {"pilot": "follow"},
+            {"tap": "PlayButton", "timeout": 2},
+            {"until": {"page": "LevelWin"}, "timeout": 150}
+        ])"));
+        EXPECT_EQ(world.Scenes().ActiveSceneIndex(), SceneIndex::FirstScene);
+        EXPECT_EQ(OnDisk().level, 1) << "the tutorial's win sets level 1";
+        EXPECT_EQ(OnDisk().sublevel, 0);
+        ASSERT_NO_FATAL_FAILURE(Steps(R"([
+            {"tap": "CollectButton"},
+            {"wait": 3},
+            {"expect": {"hidden": "BonusButton"}},
+            {"tap": "ContinueButton", "timeout": 2},
+            {"until": {"scene": 2, "page": "StartMenu"}, "timeout": 10}
+        ])"));
+        EXPECT_EQ(OnDisk().racesPlayed, 1);
+    }
+
     Player& Profile() {
         GameManager* game = GameManager::Instance(world);
         EXPECT_TRUE(game && game->player);
@@ -59,17 +86,10 @@ protected:
     }
 };
 
-// A new player: the loading bar, the consent question, then every race of level 1, each won,
+// A new player: the loading bar, the tutorial, then every race of level 1, each won,
 // collected and continued, and on into the next level. The profile on disk follows every step.
 TEST_F(GameFlowScriptTest, FirstStartThroughTheRacesOfALevelToTheNext) {
-    ASSERT_NO_FATAL_FAILURE(Steps(R"([
-        {"expect": {"scene": 0}},
-        {"until": {"scene": 2, "visible": "ConsentAcceptButton"}, "timeout": 5},
-        {"expect": {"page": "StartMenu", "profile": {"firstLaunch": true}}},
-        {"tap": "ConsentAcceptButton"},
-        {"tap": "ConsentOkButton", "timeout": 2},
-        {"expect": {"page": "StartMenu", "hidden": "ConsentOkButton"}}
-    ])"));
+    ASSERT_NO_FATAL_FAILURE(ThroughTheTutorial());
     EXPECT_FALSE(OnDisk().firstLaunch);
     EXPECT_TRUE(OnDisk().analyticsTrack);
 
@@ -85,7 +105,7 @@ TEST_F(GameFlowScriptTest, FirstStartThroughTheRacesOfALevelToTheNext) {
         ])"));
         const int diamonds = GameManager::Instance(world)->currentLevelDiamonds;
         const int coins = Profile().coins;
-        EXPECT_EQ(OnDisk().racesPlayed, race);
+        EXPECT_EQ(OnDisk().racesPlayed, race + 1) << "and the tutorial";
         EXPECT_EQ(OnDisk().sublevel, race % races);
         EXPECT_EQ(OnDisk().level, race < races ? 1 : 2);
 
@@ -113,10 +133,8 @@ TEST_F(GameFlowScriptTest, FirstStartThroughTheRacesOfALevelToTheNext) {
 // the stop trigger, the win there changes only the race count, and continue returns to the level.
 TEST_F(GameFlowScriptTest, BonusLevelFromTheResultsPageAndBack) {
     ASSERT_TRUE(world.Scenes().HasScene(SceneIndex::BonusLevel)) << "the game ships its bonus level";
+    ASSERT_NO_FATAL_FAILURE(ThroughTheTutorial());
     ASSERT_NO_FATAL_FAILURE(Steps(R"([
-        {"until": {"scene": 2, "visible": "ConsentAcceptButton"}, "timeout": 5},
-        {"tap": "ConsentAcceptButton"},
-        {"tap": "ConsentOkButton", "timeout": 2},
         {"pilot": "follow"},
         {"tap": "PlayButton", "timeout": 2},
         {"until": {"page": "LevelWin"}, "timeout": 150},
@@ -136,7 +154,7 @@ TEST_F(GameFlowScriptTest, BonusLevelFromTheResultsPageAndBack) {
     const PlayerData before = OnDisk();
     EXPECT_EQ(before.level, 1);
     EXPECT_EQ(before.sublevel, 2);
-    EXPECT_EQ(before.racesPlayed, 2);
+    EXPECT_EQ(before.racesPlayed, 3);
 
     ASSERT_NO_FATAL_FAILURE(Steps(R"([
         {"tap": "PlayButton", "timeout": 2},
@@ -151,7 +169,7 @@ TEST_F(GameFlowScriptTest, BonusLevelFromTheResultsPageAndBack) {
     EXPECT_EQ(pool->GetTransform().ChildCount(), BonusLevelScene::PoolSize) << "pool missiles are never removed";
     ASSERT_NO_FATAL_FAILURE(Steps(R"([{"tap": "CollectButton"}, {"wait": 3}])"));
     const PlayerData after = OnDisk();
-    EXPECT_EQ(after.racesPlayed, 3);
+    EXPECT_EQ(after.racesPlayed, 4);
     EXPECT_EQ(after.level, 1);
     EXPECT_EQ(after.sublevel, 2);
 

@@ -45,13 +45,13 @@ protected:
 };
 
 // The real game, headless, from its first scene: the loading bar, the consent question of a new
-// player, the start menu, a race flown through the joystick, the results with the collect, and
-// continue into the next race; the profile reaches the disk at each step.
+// player, the start menu, the tutorial's race flown through the joystick, the results with the
+// collect, and continue into level 1; the profile reaches the disk at each step.
 TEST_F(PlayScriptTest, AScriptedRaceReachesTheResultsAndTheSaveFile) {
     ScriptOutcome outcome = RunText(R"([
         {"expect": {"scene": 0}},
-        {"until": {"page": "StartMenu"}, "timeout": 5},
-        {"expect": {"scene": 2, "profile": {"racesPlayed": 0, "firstLaunch": true}, "visible": "Accept all"}},
+        {"until": {"page": "StartMenu", "hidden": "LoadingPage"}, "timeout": 5},
+        {"expect": {"scene": 0, "profile": {"racesPlayed": 0, "firstLaunch": true, "level": 0}, "visible": "Accept all"}},
         {"tap": "Accept all"},
         {"tap": "OK"},
         {"expect": {"saved": {"firstLaunch": false, "analyticsTrack": true}}},
@@ -60,20 +60,21 @@ TEST_F(PlayScriptTest, AScriptedRaceReachesTheResultsAndTheSaveFile) {
         {"expect": {"page": "Play", "hidden": "Play"}},
         {"until": {"page": "LevelWin"}, "timeout": 120},
         {"shot": "results.png", "name": "Results"},
-        {"expect": {"profile": {"racesPlayed": 1, "sublevel": 1}, "saved": {"racesPlayed": 1, "sublevel": 1},
+        {"expect": {"profile": {"racesPlayed": 1, "level": 1, "sublevel": 0}, "saved": {"racesPlayed": 1, "level": 1},
                     "visible": ["Results", "CollectButton"], "hidden": "Continue"}},
         {"tap": "CollectButton"},
         {"wait": 1.5},
         {"expect": {"visible": "Continue", "hidden": "CollectButton"}},
         {"tap": "Continue"},
         {"until": {"page": "StartMenu"}, "timeout": 5},
-        {"expect": {"scene": 2, "profile": {"racesPlayed": 1, "sublevel": 1}}}
+        {"expect": {"scene": 2, "profile": {"racesPlayed": 1, "level": 1, "sublevel": 0}}}
     ])");
     ASSERT_EQ(outcome.status, ScriptOutcome::Status::Passed) << outcome.message;
-    EXPECT_GT(outcome.gameSeconds, 30.0) << "a whole race was flown";
+    EXPECT_GT(outcome.gameSeconds, 15.0) << "the whole tutorial track (1800 units) was flown";
     const PlayerData saved = OnDisk();
     EXPECT_EQ(saved.racesPlayed, 1);
-    EXPECT_EQ(saved.sublevel, 1);
+    EXPECT_EQ(saved.level, 1) << "the tutorial won";
+    EXPECT_EQ(saved.sublevel, 0);
     EXPECT_GE(saved.coins, 10) << "the collect credited at least the ten of the bonus";
     ASSERT_EQ(outcome.shots.size(), 1u);
     EXPECT_EQ(outcome.shots[0].title, "Results");

@@ -69,7 +69,8 @@ TEST(Tour, PicturesEveryPageAndListsThem) {
     }
     EXPECT_EQ(files.size(), index.size()) << "one file per picture";
     for (const std::string& page : LevelPages()) EXPECT_TRUE(shown.count(page)) << "the tour never shows " << page;
-    EXPECT_TRUE(scenes.count(SceneIndex::FirstScene)) << "the loading bar of the first scene";
+    EXPECT_TRUE(scenes.count(SceneIndex::FirstScene)) << "the loading bar and the tutorial of the first scene";
+    EXPECT_TRUE(scenes.count(SceneIndex::BonusLevel)) << "the bonus level";
     EXPECT_FALSE(std::filesystem::exists(folder / "player")) << "the player's data folder was used";
 }
 

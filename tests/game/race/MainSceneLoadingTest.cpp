@@ -45,6 +45,8 @@ TEST(MainSceneLoading, NewPlayerGoesToLevelOneUntilTheFirstSceneHasTheTutorial) 
     {
         FirstSceneFlow flow;
         flow.world.LoadScene(0);
+        EXPECT_TRUE(flow.first.loading->sceneHasTutorial) << "the game's first scene holds the tutorial";
+        flow.first.loading->sceneHasTutorial = false;
         flow.world.RunFrames(5, Step);
         EXPECT_EQ(flow.Active(), 2);
         EXPECT_EQ(flow.OnDisk().level, 1);
@@ -52,7 +54,6 @@ TEST(MainSceneLoading, NewPlayerGoesToLevelOneUntilTheFirstSceneHasTheTutorial) 
     {
         FirstSceneFlow flow;
         flow.world.LoadScene(0);
-        flow.first.loading->sceneHasTutorial = true;
         flow.world.RunFrames(5, Step);
         EXPECT_EQ(flow.Active(), 0);
         EXPECT_FALSE(flow.first.loading->GetGameObject().ActiveInHierarchy());
