@@ -36,8 +36,8 @@ std::optional<T> Channel(const std::vector<AnimatorController::Key>& keys, float
 }  // namespace
 
 void Animator::SetBool(const std::string& name, bool value) {
-    if (controller && std::find(controller->parameters.begin(), controller->parameters.end(), name) ==
-                          controller->parameters.end()) {
+    if (controller &&
+        std::find(controller->parameters.begin(), controller->parameters.end(), name) == controller->parameters.end()) {
         if (refused.insert(name).second)
             GetWorld().GetLog().Error(GetGameObject().Name() + ": animator has no parameter \"" + name + "\"");
         return;
@@ -85,7 +85,8 @@ void Animator::Sample() {
     const float time = clip.loop ? std::fmod(seconds, clip.seconds) : std::min(seconds, clip.seconds);
     Transform& transform = GetTransform();
     using Key = AnimatorController::Key;
-    if (auto v = Channel<Vec3>(clip.keys, time, [](const Key& k) { return k.position; })) transform.SetLocalPosition(*v);
+    if (auto v = Channel<Vec3>(clip.keys, time, [](const Key& k) { return k.position; }))
+        transform.SetLocalPosition(*v);
     if (auto v = Channel<Vec3>(clip.keys, time, [](const Key& k) { return k.scale; })) transform.SetLocalScale(*v);
     if (auto v = Channel<Vec3>(clip.keys, time, [](const Key& k) { return k.rotation; }))
         transform.SetLocalEulerAngles(*v);

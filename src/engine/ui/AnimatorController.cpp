@@ -39,8 +39,7 @@ std::string Text(const Json& value, const std::string& where) {
 }
 
 std::vector<float> Numbers(const Json& value, std::size_t count, const std::string& where) {
-    if (!value.is_array() || value.size() != count)
-        Refuse(where, "expected " + std::to_string(count) + " numbers");
+    if (!value.is_array() || value.size() != count) Refuse(where, "expected " + std::to_string(count) + " numbers");
     std::vector<float> numbers;
     for (std::size_t i = 0; i < count; ++i) numbers.push_back(Number(value[i], where + "[" + std::to_string(i) + "]"));
     return numbers;
@@ -122,9 +121,11 @@ std::optional<AnimatorController> AnimatorController::Parse(const std::string& t
         for (std::size_t i = 0; i < states.size(); ++i) {
             const std::string at = source + ": states[" + std::to_string(i) + "]";
             CheckKeys(states[i], {"name", "clip"}, at);
-            State state{Text(Member(states[i], "name", at), at + ".name"), Text(Member(states[i], "clip", at), at + ".clip")};
+            State state{Text(Member(states[i], "name", at), at + ".name"),
+                        Text(Member(states[i], "clip", at), at + ".clip")};
             if (!controller.clips.count(state.clip)) Refuse(at + ".clip", "no clip named \"" + state.clip + "\"");
-            if (controller.StateIndex(state.name) >= 0) Refuse(at + ".name", "a second state named \"" + state.name + "\"");
+            if (controller.StateIndex(state.name) >= 0)
+                Refuse(at + ".name", "a second state named \"" + state.name + "\"");
             controller.states.push_back(state);
         }
         if (json.contains("transitions")) {

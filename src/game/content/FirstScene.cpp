@@ -24,7 +24,7 @@ namespace {
 constexpr int LoadingSortOrder = 100;
 constexpr int HintSortOrder = 50;
 
-// The finger hint: a hand over the lower middle of the screen, hidden until the first lesson.
+// The finger hint over the lower middle of the screen, hidden until the first lesson.
 Ref<ui::Animator> BuildHint(World& world) {
     std::string error;
     std::optional<ui::AnimatorController> controller = ui::AnimatorController::Load(FirstScene::HintFile(), error);
@@ -34,9 +34,10 @@ Ref<ui::Animator> BuildHint(World& world) {
     }
     ui::RectTransform& canvas = W::Canvas(world, {LevelHud::ReferenceWidth, LevelHud::ReferenceHeight});
     canvas.GetComponent<ui::Canvas>()->SetSortOrder(HintSortOrder);
-    ui::Text& finger =
-        W::Label(world, "FingerHint", canvas, {0.5f, 0.3f}, {0.0f, 0.0f}, {300.0f, 300.0f}, "\u261D", 220.0f);
-    finger.SetColor(C::Blue);
+    // A fingertip: a round pad that the clips move, press and fade.
+    ui::Image& finger =
+        W::Panel(world, "FingerHint", canvas, {0.5f, 0.3f}, {0.0f, 0.0f}, {150.0f, 150.0f}, C::Blue, "circle");
+    finger.SetRaycastTarget(false);
     ui::Animator& animator = finger.GetGameObject().AddComponent<ui::Animator>();
     animator.controller = std::make_shared<const ui::AnimatorController>(std::move(*controller));
     finger.GetGameObject().SetActive(false);

@@ -86,7 +86,8 @@ TEST(Animator, AnUnknownParameterIsRefusedAndLogged) {
     h.animator->SetBool("lft", true);
     EXPECT_FALSE(h.animator->GetBool("lft"));
     bool logged = false;
-    for (const auto& line : h.world.GetLog().History()) logged = logged || line.text.find("\"lft\"") != std::string::npos;
+    for (const auto& line : h.world.GetLog().History())
+        logged = logged || line.text.find("\"lft\"") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
