@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TapByName.h"
+
 #include "engine/device/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,6 +39,9 @@ struct MapFixture {
         object->GetComponent<ui::Button>()->OnClick().Invoke();
         game.world.Frame();
     }
+    // The play button loads a scene: through the UI, in a frame, since a click invoked outside one
+    // loads at once and frees the button while its own event still runs.
+    void Play() { ASSERT_TRUE(testing::TapByName(game.world, "MapPlayButton")); }
 
     GameFixture game;
     MapManager* map = nullptr;
@@ -56,7 +61,7 @@ TEST(MapManager, OpensWithTheCurrentLevelGreenAndATouchedMarkerStartsItsLevelFro
     // A second touch rebinds the button: only the last choice counts.
     fixture.Tap("MapLevel6");
     fixture.Tap("MapLevel5");
-    fixture.Tap("MapPlayButton");
+    fixture.Play();
     EXPECT_EQ(fixture.game.world.Scenes().ActiveSceneIndex(), SceneIndex::OfLevel(5));
     const PlayerData saved = fixture.game.OnDisk();
     EXPECT_EQ(saved.level, 5);
@@ -65,7 +70,7 @@ TEST(MapManager, OpensWithTheCurrentLevelGreenAndATouchedMarkerStartsItsLevelFro
 
 TEST(MapManager, ThePlayButtonWithoutATouchReplaysTheCurrentLevelFromItsFirstRace) {
     MapFixture fixture;
-    fixture.Tap("MapPlayButton");
+    fixture.Play();
     EXPECT_EQ(fixture.game.world.Scenes().ActiveSceneIndex(), SceneIndex::OfLevel(3));
     const PlayerData saved = fixture.game.OnDisk();
     EXPECT_EQ(saved.level, 3);
