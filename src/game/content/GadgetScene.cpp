@@ -34,6 +34,7 @@
 #include "game/gadgets/PresentBox.h"
 #include "game/gadgets/SpawnDiamondSprite.h"
 #include "game/gadgets/SpawnGadgets.h"
+#include "game/props/DiamondCollect.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/Destructible.h"
 #include "game/ships/SpaceAgent.h"
@@ -147,6 +148,7 @@ GameObject& MakePickup(World& world, const GadgetAssets::Pickup& pickup) {
         object.SetTag(Tags::Diamond);
         const glm::vec4 cyan(0.35f, 0.9f, 1.0f, 1.0f);
         object.AddComponent<MeshRenderer>(ShareMesh(PickupMeshes::Diamond(1.0f, cyan)), Material::Glow(cyan, 0.5f));
+        object.AddComponent<DiamondCollect>();
     } else {
         object.SetTag(Tags::Magnet);
         object.AddComponent<MeshRenderer>(ShareMesh(PickupMeshes::Magnet(1.0f)), Material::LitColour(glm::vec4(1.0f)));

@@ -4,6 +4,7 @@
 #include "game/content/BonusLevelScene.h"
 #include "game/content/FirstScene.h"
 #include "game/content/LevelScene.h"
+#include "game/content/TrackProps.h"
 #include "game/core/SceneIndex.h"
 
 namespace starlane {
@@ -12,6 +13,17 @@ namespace {
 std::filesystem::path LevelFile(int level) {
     return GameScenes::LevelFolder() / ("level" + std::to_string(level) + ".json");
 }
+// The props of a level, when it has a props file; a file that does not load is logged and the
+// level raced without props.
+std::optional<TrackProps> LevelProps(World& world, const std::filesystem::path& levelFile) {
+    const std::filesystem::path file = TrackProps::FileFor(levelFile);
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    std::string error;
+    std::optional<TrackProps> props = TrackProps::Load(file, error);
+    if (!props) world.GetLog().Error("level raced without its props: " + error);
+    return props;
+}
+
 }  // namespace
 
 std::filesystem::path GameScenes::LevelFolder() { return std::filesystem::path(STARLANE_ASSETS_DIR) / "levels"; }
@@ -41,7 +53,10 @@ void GameScenes::Register(World& world) {
             continue;
         }
         world.Scenes().Register(SceneIndex::OfLevel(level), data->name,
-                                [data = *data, names](World& w) { LevelScene::Build(w, data, names); });
+                                [data = *data, names, props = LevelProps(world, LevelFile(level))](World& w) {
+                                    LevelScene::Build(w, data, names);
+                                    if (props) props->Build(w, nullptr);
+                                });
     }
 }
 
