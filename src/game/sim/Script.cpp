@@ -165,8 +165,8 @@ ScriptCondition Condition(const Json& value, const std::string& where) {
 ScriptStep Step(const Json& value) {
     if (!value.is_object()) throw StepError{"expected an object with one action, got " + Quoted(value)};
     static constexpr ScriptStep::Kind Kinds[] = {
-        ScriptStep::Kind::Wait,  ScriptStep::Kind::Until, ScriptStep::Kind::Tap,   ScriptStep::Kind::Key,
-        ScriptStep::Kind::Pilot, ScriptStep::Kind::Shot,  ScriptStep::Kind::Expect};
+        ScriptStep::Kind::Wait,  ScriptStep::Kind::Until, ScriptStep::Kind::Tap,    ScriptStep::Kind::Key,
+        ScriptStep::Kind::Pilot, ScriptStep::Kind::Shot,  ScriptStep::Kind::Expect, ScriptStep::Kind::Swipe};
     std::optional<ScriptStep::Kind> found;
     for (ScriptStep::Kind kind : Kinds) {
         if (!value.contains(Script::KindName(kind))) continue;
@@ -176,7 +176,7 @@ ScriptStep Step(const Json& value) {
         }
         found = kind;
     }
-    if (!found) throw StepError{"no action (wait, until, tap, key, pilot, shot or expect)"};
+    if (!found) throw StepError{"no action (wait, until, tap, swipe, key, pilot, shot or expect)"};
     ScriptStep step;
     step.kind = *found;
     step.text = Quoted(value);
@@ -188,6 +188,7 @@ ScriptStep Step(const Json& value) {
         (void)unused;
         if (key == action || (timed && key == "timeout") || (step.kind == ScriptStep::Kind::Shot && key == "name"))
             continue;
+        if (step.kind == ScriptStep::Kind::Swipe && (key == "by" || key == "seconds")) continue;
         throw StepError{"unknown key \"" + key + "\" for " + action};
     }
     switch (step.kind) {
@@ -219,6 +220,20 @@ ScriptStep Step(const Json& value) {
             std::optional<Pilot> pilot = ParsePilot(name);
             if (!pilot) throw StepError{"pilot: expected idle, follow or policy, got \"" + name + "\""};
             step.pilot = *pilot;
+            break;
+        }
+        case ScriptStep::Kind::Swipe: {
+            step.target = Text(argument, action);
+            const Json& by = value.contains("by") ? value.at("by") : Json();
+            if (!by.is_array() || by.size() != 2 || !by[0].is_number() || !by[1].is_number() ||
+                std::fabs(by[0].get<double>()) > 1.0 || std::fabs(by[1].get<double>()) > 1.0)
+                throw StepError{"swipe: \"by\" must be [x, y], fractions of the element's size in -1 to 1, got " +
+                                Quoted(by)};
+            step.byX = by[0].get<double>();
+            step.byY = by[1].get<double>();
+            step.seconds = value.contains("seconds") ? Seconds(value.at("seconds"), "seconds") : 0.2;
+            if (step.seconds <= 0.0 || step.seconds > 5.0)
+                throw StepError{"swipe: \"seconds\" must be above 0 and at most 5"};
             break;
         }
         case ScriptStep::Kind::Shot: {
@@ -362,6 +377,8 @@ const char* Script::KindName(ScriptStep::Kind kind) {
             return "shot";
         case ScriptStep::Kind::Expect:
             return "expect";
+        case ScriptStep::Kind::Swipe:
+            return "swipe";
     }
     return "wait";
 }

@@ -56,15 +56,19 @@ struct ScriptCondition {
 };
 
 struct ScriptStep {
-    enum class Kind { Wait, Until, Tap, Key, Pilot, Shot, Expect };
+    enum class Kind { Wait, Until, Tap, Key, Pilot, Shot, Expect, Swipe };
 
     Kind kind = Kind::Wait;
-    /// Wait: game seconds to run; until and tap: the timeout in game seconds.
+    /// Wait: game seconds to run; until and tap: the timeout in game seconds; swipe: its length.
     double seconds = 0.0;
     /// Until and expect.
     ScriptCondition condition;
-    /// Tap: the element's object name or label. Shot: the picture's file.
+    /// Tap and swipe: the element's object name or label. Shot: the picture's file.
     std::string target;
+    /// Swipe: how far the finger moves from the element's centre, in fractions of the element's
+    /// width and height (x to the right, y as the screen's pixels run); `seconds` is how long it takes.
+    double byX = 0.0;
+    double byY = 0.0;
     /// Shot: its name in an index (may be empty).
     std::string title;
     KeyCode key = KeyCode::None;

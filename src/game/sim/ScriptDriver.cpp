@@ -147,6 +147,8 @@ ScriptDriver::StepResult ScriptDriver::RunStep(const ScriptStep& step, ScriptOut
             return Until(step);
         case ScriptStep::Kind::Tap:
             return Tap(step);
+        case ScriptStep::Kind::Swipe:
+            return Swipe(step);
         case ScriptStep::Kind::Key:
             return Key(step);
         case ScriptStep::Kind::Pilot:
@@ -200,6 +202,27 @@ ScriptDriver::StepResult ScriptDriver::Tap(const ScriptStep& step) {
     input.Inject(InputEvent::FingerDown(TapPointer, centre));
     if (Advance a = Step(); a != Advance::Ran) return Stopped(a);
     input.Inject(InputEvent::FingerUp(TapPointer, centre));
+    if (Advance a = Step(); a != Advance::Ran) return Stopped(a);
+    return {};
+}
+
+ScriptDriver::StepResult ScriptDriver::Swipe(const ScriptStep& step) {
+    std::string problem;
+    const std::optional<UiElement> element = UiElements::FindShown(world, step.target, false, problem);
+    if (!element) return {ScriptOutcome::Status::Failed, problem};
+    const ui::Rect rect = element->object->GetComponent<ui::RectTransform>()->ScreenRect();
+    const Vec2 from = rect.Center();
+    const Vec2 by(static_cast<float>(step.byX) * rect.Size().x, static_cast<float>(step.byY) * rect.Size().y);
+    const int moves = std::max(2, static_cast<int>(std::lround(step.seconds / Time::DefaultFrameSeconds)));
+    Input& input = world.GetSystem<Input>();
+    input.Inject(InputEvent::FingerDown(TapPointer, from));
+    if (Advance a = Step(); a != Advance::Ran) return Stopped(a);
+    for (int i = 1; i <= moves; ++i) {
+        input.Inject(
+            InputEvent::FingerMove(TapPointer, from + by * (static_cast<float>(i) / static_cast<float>(moves))));
+        if (Advance a = Step(); a != Advance::Ran) return Stopped(a);
+    }
+    input.Inject(InputEvent::FingerUp(TapPointer, from + by));
     if (Advance a = Step(); a != Advance::Ran) return Stopped(a);
     return {};
 }

@@ -106,6 +106,7 @@ private:
     StepResult Wait(double seconds);
     StepResult Until(const ScriptStep& step);
     StepResult Tap(const ScriptStep& step);
+    StepResult Swipe(const ScriptStep& step);
     StepResult Key(const ScriptStep& step);
     StepResult SetPilot(Pilot kind);
     StepResult Shot(const ScriptStep& step, ScriptOutcome& outcome);
