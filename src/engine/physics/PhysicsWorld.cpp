@@ -837,7 +837,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     std::vector<Collider*> found;
     if (!(radius >= 0.0f)) return found;
     PrepareQuery();
-    std::vector<const PhysicsObject*> candidates;
+    std::vector<const PhysicsObject*>& candidates = overlapCandidates;
+    candidates.clear();
     ProxyGather gather(candidates);
     broadphase->aabbTest(ToBullet(center - Vec3(radius)), ToBullet(center + Vec3(radius)), gather);
     auto consider = [&](Collider* collider) {

@@ -145,6 +145,8 @@ private:
     void PrepareQuery();
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
+    // Scratch of OverlapSphere (no callback runs while it is filled and read).
+    std::vector<const PhysicsObject*> overlapCandidates;
 
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

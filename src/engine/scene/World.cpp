@@ -225,9 +225,17 @@ void World::RunHookPass(std::vector<Component*>& list, Hook hook) {
 void World::ForEachSystem(const std::function<void(WorldSystem&)>& call) {
     // A snapshot: a system made during the pass joins from the next pass, and inserting it in
     // order cannot make another system run twice or be skipped.
-    std::vector<WorldSystem*> snapshot;
-    snapshot.reserve(systems.size());
+    if (systemPassDepth == systemSnapshots.size()) systemSnapshots.emplace_back();
+    std::vector<WorldSystem*>& snapshot = systemSnapshots[systemPassDepth];
+    snapshot.clear();
     for (const std::unique_ptr<WorldSystem>& system : systems) snapshot.push_back(system.get());
+    struct Depth {
+        std::size_t& depth;
+        explicit Depth(std::size_t& value) : depth(value) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } nested(systemPassDepth);
     for (WorldSystem* system : snapshot) call(*system);
 }
 

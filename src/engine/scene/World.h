@@ -21,7 +21,9 @@
 // FixedUpdate of the component.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -209,6 +211,9 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<StaticEvent>> events;
     std::unordered_map<std::type_index, WorldSystem*> systemsByType;
     std::vector<std::unique_ptr<WorldSystem>> systems;  // sorted by Order(), stable
+    // ForEachSystem's snapshots, one per nesting depth, kept so a pass allocates nothing.
+    std::deque<std::vector<WorldSystem*>> systemSnapshots;
+    std::size_t systemPassDepth = 0;
 };
 
 template <class T>
