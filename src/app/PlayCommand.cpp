@@ -63,6 +63,7 @@ public:
         world.GetSystem<RenderSystem>().SetOutput(*opened->renderer, output);
         world.GetSystem<ui::UiDrawSystem>().SetOutput(*opened->uiRenderer, output);
         world.GetSystem<AudioSystem>().OpenDevice();
+        world.GetSystem<Input>().OpenGameControllers();
         return opened;
     }
 
@@ -247,7 +248,8 @@ void AddPlayCommand(CLI::App& app, const AppOptions& options) {
     auto settings = std::make_shared<PlaySettings>();
     CLI::App* play = app.add_subcommand(
         "play",
-        "Runs the game in a window (Escape is the back key, F3 shows frame times); with --headless, runs --frames "
+        "Runs the game in a window (Escape is the back key, F3 shows frame times, F11 full screen; a game "
+        "controller: left stick or d-pad steer, A taps, B is back, Start pauses); with --headless, runs --frames "
         "frames of 1/60 s without a window; with --script, drives the game by a script of steps");
     play->add_flag("--headless", settings->headless, "No window: run --frames frames and report the time");
     CLI::Option* frames =

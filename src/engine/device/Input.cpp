@@ -1,7 +1,10 @@
 #include "engine/device/Input.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -19,9 +22,41 @@ constexpr std::int64_t MousePointer = std::numeric_limits<std::int64_t>::min();
 
 Input::Input(World& owner) : WorldSystem(owner) {}
 
+Input::~Input() {
+    for (SDL_GameController* controller : controllers) SDL_GameControllerClose(controller);
+}
+
+void Input::OpenGameControllers() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) return;
+    // Events alone: SDL reports every controller plugged in now as a device-added event.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        world.GetLog().Warning(std::string("input: no game controllers: ") + SDL_GetError());
+    }
+}
+
 void Input::Inject(const InputEvent& event) { queued.push_back(event); }
 
 void Input::HandleSdlEvent(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        if (SDL_GameController* opened = SDL_GameControllerOpen(event.cdevice.which)) {
+            controllers.push_back(opened);
+            world.GetLog().Info(std::string("input: game controller ") + SDL_GameControllerName(opened));
+        }
+        return;
+    }
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        for (std::size_t i = 0; i < controllers.size(); ++i) {
+            SDL_Joystick* joystick = SDL_GameControllerGetJoystick(controllers[i]);
+            if (SDL_JoystickInstanceID(joystick) != event.cdevice.which) continue;
+            SDL_GameControllerClose(controllers[i]);
+            controllers.erase(controllers.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+        // The stick of a controller that is gone rests.
+        queued.push_back(InputEvent::StickEvent(InputAxis::Horizontal, 0.0f));
+        queued.push_back(InputEvent::StickEvent(InputAxis::Vertical, 0.0f));
+        return;
+    }
     const Screen& screen = world.GetSystem<Screen>();
     if (std::optional<InputEvent> translated = TranslateSdlEvent(event, screen.Size(), screen.PixelsPerPoint())) {
         queued.push_back(*translated);
@@ -100,6 +135,10 @@ void Input::Apply(const InputEvent& event) {
                 held[k] = true;
                 down[k] = true;
                 anyKeyDown = true;
+                if (event.key == KeyCode::Pause) {
+                    Application& application = world.GetSystem<Application>();
+                    application.SetPaused(!application.IsPaused());
+                }
             }
             break;
         }
@@ -126,6 +165,9 @@ void Input::Apply(const InputEvent& event) {
             break;
         case InputEventType::Resize:
             world.GetSystem<Screen>().SetSize(event.width, event.height);
+            break;
+        case InputEventType::StickMove:
+            (event.axis == InputAxis::Horizontal ? stick.x : stick.y) = std::clamp(event.value, -1.0f, 1.0f);
             break;
     }
 }
@@ -203,6 +245,7 @@ void Input::LoseFocus() {
         held[k] = false;
         suppressed[k] = false;
     }
+    stick = Vec2(0.0f);
 }
 
 const Touch& Input::GetTouch(int index) const {
@@ -231,6 +274,13 @@ float Input::GetAxisRaw(InputAxis axis) const {
     const bool negative = axis == InputAxis::Horizontal ? GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A)
                                                         : GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S);
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
+
+float Input::GetAxis(InputAxis axis) const {
+    const float keys = GetAxisRaw(axis);
+    if (keys != 0.0f) return keys;
+    const float deflection = axis == InputAxis::Horizontal ? stick.x : stick.y;
+    return std::abs(deflection) < StickDeadZone ? 0.0f : deflection;
 }
 
 void Input::ResetInputAxes() {

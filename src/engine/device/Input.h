@@ -15,7 +15,7 @@
 // The phone's back button is Escape. Arrow keys and WASD make the Horizontal and Vertical axes
 // (-1, 0 or +1), which the on-screen joystick falls back to when no finger holds it.
 //
-// Focus loss cancels the touches and releases the keys (their up events never arrive), and is
+// Focus loss cancels the touches, centres the stick and releases the keys (their up events never arrive), and is
 // passed on to Application (World::SendApplicationFocus). A quit event asks Application to quit;
 // a resize event sets the Screen's size.
 #pragma once
@@ -31,14 +31,14 @@
 #include "engine/scene/WorldSystem.h"
 
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace starlane {
-
-enum class InputAxis { Horizontal, Vertical };
 
 class Input final : public WorldSystem {
 public:
     explicit Input(World& owner);
+    ~Input() override;
 
     /// Before every other system: the UI routes pointers from what is read here (SystemOrder::Input).
     int Order() const override { return SystemOrder::Input; }
@@ -50,6 +50,9 @@ public:
     void Inject(const InputEvent& event);
     /// Translates and queues one SDL event (events that mean nothing here are dropped).
     void HandleSdlEvent(const SDL_Event& event);
+    /// Starts SDL's game-controller support: the controllers plugged in now and later are opened
+    /// as their device events arrive through HandleSdlEvent. Call once a window exists.
+    void OpenGameControllers();
     /// Whether BeforeUpdate drains SDL's event queue; only when a window exists (default: off).
     void SetPollSdlEvents(bool poll) { pollSdl = poll; }
     /// Asks SDL for text events (on phones: shows the keyboard) while an input field is edited.
@@ -82,6 +85,11 @@ public:
     const std::string& InputString() const { return typed; }
     /// -1, 0 or +1 from the arrow keys and WASD (both directions held: 0).
     float GetAxisRaw(InputAxis axis) const;
+    /// GetAxisRaw() when a key gives a direction, else the controller's left stick on that axis
+    /// in [-1, 1] (0 inside StickDeadZone).
+    float GetAxis(InputAxis axis) const;
+    /// Stick deflections below this read as 0 (a resting stick never sits exactly at 0).
+    static constexpr float StickDeadZone = 0.2f;
     /// Forgets the keys held now until they are pressed again and clears this frame's key
     /// presses, so every axis reads 0; touches are left alone.
     void ResetInputAxes();
@@ -115,6 +123,8 @@ private:
     bool anyKeyDown = false;
     std::string typed;
     bool pollSdl = false;
+    Vec2 stick{0.0f};                               // the controllers' left stick, +1 right and up
+    std::vector<_SDL_GameController*> controllers;  // the ones OpenGameControllers' events opened
 };
 
 }  // namespace starlane

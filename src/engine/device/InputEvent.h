@@ -4,6 +4,8 @@
 // Positions are in screen pixels with the origin at the bottom-left corner and y running up, the
 // space the UI lays out in. `pointer` tells fingers apart (SDL's touch and finger ids folded into
 // one number); mouse events leave it 0 and count as one more finger while the button is held.
+// A game controller's left stick arrives as StickMove events, one axis each, in [-1, 1] with
+// +1 right and up.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,10 @@ enum class InputEventType {
     Focus,
     Quit,
     Resize,
+    StickMove,
 };
+
+enum class InputAxis { Horizontal, Vertical };
 
 enum class PointerSource { Touch, Mouse };
 
@@ -44,6 +49,9 @@ struct InputEvent {
     /// New screen size in pixels (Resize events).
     int width = 0;
     int height = 0;
+    /// Which stick axis moved and where to, in [-1, 1], +1 right or up (StickMove events).
+    InputAxis axis = InputAxis::Horizontal;
+    float value = 0.0f;
 
     static InputEvent FingerDown(std::int64_t finger, Vec2 at) {
         return Pointer(InputEventType::PointerDown, PointerSource::Touch, finger, at);
@@ -84,6 +92,13 @@ struct InputEvent {
         event.type = InputEventType::Resize;
         event.width = widthPixels;
         event.height = heightPixels;
+        return event;
+    }
+    static InputEvent StickEvent(InputAxis movedAxis, float deflection) {
+        InputEvent event;
+        event.type = InputEventType::StickMove;
+        event.axis = movedAxis;
+        event.value = deflection;
         return event;
     }
 

@@ -1,5 +1,6 @@
 // The keys the game and the UI read. SDL's key codes are mapped onto these by
-// TranslateSdlEvent; the phone's back button arrives as Escape.
+// TranslateSdlEvent; the phone's back button arrives as Escape, and a game controller's buttons
+// arrive as keys too (d-pad: the arrows, A: Space, B: Escape, Start: Pause).
 #pragma once
 
 namespace starlane {
@@ -57,6 +58,8 @@ enum class KeyCode {
     RightShift,
     LeftControl,
     RightControl,
+    F11,
+    Pause,
     Count  // number of key codes; not a key
 };
 

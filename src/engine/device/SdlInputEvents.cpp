@@ -1,6 +1,8 @@
 #include "engine/device/SdlInputEvents.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <SDL2/SDL.h>
 
@@ -19,6 +21,28 @@ Vec2 FromTouchFraction(float x, float y, Vec2 screenPixels) {
 std::int64_t FingerKey(SDL_TouchID device, SDL_FingerID finger) {
     // Two devices may report the same finger id; fold the device in.
     return static_cast<std::int64_t>(device) * 1000003 + static_cast<std::int64_t>(finger);
+}
+
+// A controller's button as the key the game reads for it (KeyCode::None: unused).
+KeyCode ControllerKey(std::uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::Space;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::Pause;
+        default:
+            return KeyCode::None;
+    }
 }
 
 }  // namespace
@@ -62,6 +86,10 @@ KeyCode TranslateSdlKey(int sdlKeycode) {
             return KeyCode::LeftControl;
         case SDLK_RCTRL:
             return KeyCode::RightControl;
+        case SDLK_F11:
+            return KeyCode::F11;
+        case SDLK_PAUSE:
+            return KeyCode::Pause;
         default:
             return KeyCode::None;
     }
@@ -96,6 +124,21 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& event, Vec2 screenP
             const KeyCode key = TranslateSdlKey(event.key.keysym.sym);
             if (key == KeyCode::None) return std::nullopt;
             return event.type == SDL_KEYDOWN ? InputEvent::KeyDownEvent(key) : InputEvent::KeyUpEvent(key);
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const KeyCode key = ControllerKey(event.cbutton.button);
+            if (key == KeyCode::None) return std::nullopt;
+            return event.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyDownEvent(key) : InputEvent::KeyUpEvent(key);
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            // SDL's axes run from -32768 to 32767 with y down; the game's run from -1 to 1 with y up.
+            const float value = std::max(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                return InputEvent::StickEvent(InputAxis::Horizontal, value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                return InputEvent::StickEvent(InputAxis::Vertical, -value);
+            return std::nullopt;
         }
         case SDL_TEXTINPUT:
             return InputEvent::TextEvent(event.text.text);

@@ -4,7 +4,8 @@
 // SDL measures the mouse in window points from the top-left corner and touches as fractions of
 // the window from the top-left; both become pixels from the bottom-left here. Mouse events that
 // SDL synthesises from touches are dropped (the touch itself is reported), as are key repeats.
-// Android's back key (SDLK_AC_BACK) becomes Escape.
+// Android's back key (SDLK_AC_BACK) becomes Escape. A game controller's d-pad becomes the arrow
+// keys, A Space (a tap), B Escape (the back key), Start Pause; its left stick StickMove events.
 #pragma once
 
 #include <optional>

@@ -63,6 +63,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    RefreshSize();
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 void Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -74,6 +81,10 @@ void Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
 bool Window::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         closeRequested = true;
+        return true;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+        SetFullscreen(!IsFullscreen());
         return true;
     }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window)) return false;

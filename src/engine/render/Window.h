@@ -58,7 +58,8 @@ public:
     /// Takes every pending SDL event: window events are handled here, every event is then
     /// passed to `forward` (input belongs to whoever reads it).
     void PumpEvents(const std::function<void(const SDL_Event&)>& forward = {});
-    /// Handles one event; true when it was about this window (resize, close).
+    /// Handles one event; true when it was about this window (resize, close, F11 toggling full
+    /// screen).
     bool HandleEvent(const SDL_Event& event);
     /// The close button was pressed (or the system asked to quit).
     bool CloseRequested() const { return closeRequested; }
@@ -68,6 +69,11 @@ public:
     /// desktop without a window manager (which never reports focus) still plays.
     bool HasFocus() const { return focused; }
 
+    /// Full screen at the desktop's resolution (true) or back to the window (false); the drawable
+    /// follows. F11 toggles it.
+    void SetFullscreen(bool fullscreen);
+    /// Whether the window fills the screen.
+    bool IsFullscreen() const;
     /// Changes the size in screen points (> 0); the drawable follows.
     void Resize(int width, int height);
     /// The back buffer to draw into, in pixels.

@@ -19,9 +19,18 @@ Vec2 Joystick::Direction() const {
     if (IsHeld() || !keyboardFallback) return input;
     const Input* keys = GetWorld().FindSystem<Input>();
     if (!keys) return Vec2(0.0f);
-    Vec2 axes(keys->GetAxisRaw(InputAxis::Horizontal), keys->GetAxisRaw(InputAxis::Vertical));
+    Vec2 axes(keys->GetAxis(InputAxis::Horizontal), keys->GetAxis(InputAxis::Vertical));
     const float length = glm::length(axes);
     return length > 1.0f ? axes / length : axes;
+}
+
+void Joystick::Update() {
+    // Keys and a controller's stick steer through Direction(); the handle shows it as a finger would.
+    if (IsHeld() || !keyboardFallback) return;
+    RectTransform* knob = handle.Get();
+    const RectTransform* background = GetComponent<RectTransform>();
+    if (!knob || !background) return;
+    knob->SetAnchoredPosition(Direction() * background->ComputeNode().local.Size() * 0.5f * handleRange);
 }
 
 void Joystick::OnPointerDown(const PointerEventData& data) {

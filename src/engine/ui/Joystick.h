@@ -22,6 +22,8 @@ class Joystick final : public Component, public PointerHandler, public DragHandl
 public:
     Joystick() = default;
 
+    /// While no finger holds it, moves the handle to the keys' or the controller stick's direction.
+    void Update() override;
     void OnDisable() override;
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
@@ -45,7 +47,8 @@ public:
     float handleRange = 1.0f;
     /// Deflections shorter than this (in [0, 1)) read as 0.
     float deadZone = 0.0f;
-    /// Whether the arrow keys and WASD steer while no finger holds the joystick.
+    /// Whether the arrow keys, WASD and a controller's left stick or d-pad steer while no finger
+    /// holds the joystick.
     bool keyboardFallback = true;
 
     /// The axes for a finger at `pointer` on a background at `background` (both pixels).

@@ -29,6 +29,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> KeyN
     "Backspace", "Delete",     "Tab",         "Space",
     "UpArrow",   "DownArrow",  "LeftArrow",   "RightArrow",
     "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "F11",       "Pause",
 };
 
 static_assert(KeyNames.back() != nullptr, "every KeyCode needs its name in KeyNames");

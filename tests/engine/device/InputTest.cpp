@@ -141,6 +141,26 @@ TEST(InputKeys, AxesResetAndFocusLoss) {
     EXPECT_FALSE(world.GetSystem<Application>().IsFocused());
 }
 
+// The stick steers where no key does, with a dead zone for a stick at rest; keys win; focus
+// loss centres it.
+TEST(InputKeys, TheControllerStickIsAnAxisUnderTheKeys) {
+    World world(QuietWorldSettings());
+    Input& input = world.GetSystem<Input>();
+    input.Inject(InputEvent::StickEvent(InputAxis::Horizontal, -0.6f));
+    input.Inject(InputEvent::StickEvent(InputAxis::Vertical, 0.1f));
+    world.Frame();
+    EXPECT_FLOAT_EQ(input.GetAxis(InputAxis::Horizontal), -0.6f);
+    EXPECT_EQ(input.GetAxis(InputAxis::Vertical), 0.0f) << "inside the dead zone";
+    EXPECT_EQ(input.GetAxisRaw(InputAxis::Horizontal), 0.0f) << "the raw axis is the keys' alone";
+    input.Inject(InputEvent::KeyDownEvent(KeyCode::RightArrow));
+    world.Frame();
+    EXPECT_EQ(input.GetAxis(InputAxis::Horizontal), 1.0f) << "a key wins over the stick";
+    input.Inject(InputEvent::KeyUpEvent(KeyCode::RightArrow));
+    input.Inject(InputEvent::FocusEvent(false));
+    world.Frame();
+    EXPECT_EQ(input.GetAxis(InputAxis::Horizontal), 0.0f) << "focus loss centres the stick";
+}
+
 TEST(InputEvents, ResizeAndQuitReachTheirServices) {
     World world(QuietWorldSettings());
     Input& input = world.GetSystem<Input>();
@@ -192,6 +212,19 @@ SDL_Event Window(Uint8 what, int w = 0, int h = 0) {
     e.window.data2 = h;
     return e;
 }
+SDL_Event Button(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    return e;
+}
+SDL_Event StickAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
 SDL_Event Plain(Uint32 type) {
     SDL_Event e{};
     e.type = type;
@@ -215,6 +248,8 @@ TEST_P(SdlTranslation, MapsToTheGamesEvent) {
     EXPECT_EQ(got->focused, want.focused);
     EXPECT_EQ(got->width, want.width);
     EXPECT_EQ(got->height, want.height);
+    EXPECT_EQ(got->axis, want.axis);
+    EXPECT_FLOAT_EQ(got->value, want.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,7 +271,31 @@ INSTANTIATE_TEST_SUITE_P(
         SdlCase{"FocusGained", Window(SDL_WINDOWEVENT_FOCUS_GAINED), InputEvent::FocusEvent(true)},
         SdlCase{"ResizeInPixels", Window(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 500), InputEvent::ResizeEvent(600, 1000)},
         SdlCase{"Quit", Plain(SDL_QUIT), InputEvent::QuitEvent()},
-        SdlCase{"BackgroundLosesFocus", Plain(SDL_APP_WILLENTERBACKGROUND), InputEvent::FocusEvent(false)}),
+        SdlCase{"BackgroundLosesFocus", Plain(SDL_APP_WILLENTERBACKGROUND), InputEvent::FocusEvent(false)},
+        SdlCase{"F11", Key(SDL_KEYDOWN, SDLK_F11), InputEvent::KeyDownEvent(KeyCode::F11)},
+        // A game controller: the d-pad steers as the arrows, A taps, B is the back key, Start pauses.
+        SdlCase{"PadLeft", Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                InputEvent::KeyDownEvent(KeyCode::LeftArrow)},
+        SdlCase{"PadRightUp", Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+                InputEvent::KeyUpEvent(KeyCode::RightArrow)},
+        SdlCase{"PadUp", Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
+                InputEvent::KeyDownEvent(KeyCode::UpArrow)},
+        SdlCase{"PadDown", Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                InputEvent::KeyDownEvent(KeyCode::DownArrow)},
+        SdlCase{"ATaps", Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+                InputEvent::KeyDownEvent(KeyCode::Space)},
+        SdlCase{"BIsBack", Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+                InputEvent::KeyDownEvent(KeyCode::Escape)},
+        SdlCase{"StartPauses", Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
+                InputEvent::KeyDownEvent(KeyCode::Pause)},
+        SdlCase{"OtherButtonsDropped", Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X), std::nullopt},
+        SdlCase{"StickLeftFull", StickAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768),
+                InputEvent::StickEvent(InputAxis::Horizontal, -1.0f)},
+        SdlCase{"StickDownIsNegative", StickAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767),
+                InputEvent::StickEvent(InputAxis::Vertical, -1.0f)},
+        SdlCase{"StickHalfRight", StickAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384),
+                InputEvent::StickEvent(InputAxis::Horizontal, 16384.0f / 32767.0f)},
+        SdlCase{"RightStickDropped", StickAxis(SDL_CONTROLLER_AXIS_RIGHTX, 20000), std::nullopt}),
     [](const ::testing::TestParamInfo<SdlCase>& p) { return std::string(p.param.name); });
 
 TEST(SdlTranslation, TextEventCarriesItsUtf8) {

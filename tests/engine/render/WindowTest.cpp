@@ -81,6 +81,24 @@ TEST_F(WindowTest, CloseAndQuitEventsAreSeenAndOtherEventsForwarded) {
     EXPECT_TRUE(window->CloseRequested());
 }
 
+TEST_F(WindowTest, F11TogglesFullScreen) {
+    ASSERT_FALSE(window->IsFullscreen());
+    for (bool expected : {true, false}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&key);
+        window->PumpEvents();
+        EXPECT_EQ(window->IsFullscreen(), expected);
+    }
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_F11;
+    repeat.key.repeat = 1;
+    EXPECT_FALSE(window->HandleEvent(repeat)) << "a held key toggles once";
+    EXPECT_FALSE(window->IsFullscreen());
+}
+
 // The system driver counts as a display only when SDL finds a screen; a driver the user names
 // is their choice.
 TEST(WindowDisplay, FoundOnlyWithAScreenOrAnExplicitDriver) {
