@@ -12,12 +12,16 @@
 #include "engine/device/Screen.h"
 #include "engine/device/SdlInputEvents.h"
 #include "engine/scene/World.h"
+#include "support/SdlEvents.h"
 #include "support/UiWorld.h"
 
 namespace starlane {
 namespace {
 
+using testing::Button;
+using testing::Key;
 using testing::QuietWorldSettings;
+using testing::StickAxis;
 
 struct Seen {
     int fingerId;
@@ -197,32 +201,12 @@ SDL_Event Finger(Uint32 type, float x, float y, SDL_FingerID finger) {
     e.tfinger.touchId = 0;
     return e;
 }
-SDL_Event Key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = code;
-    e.key.repeat = repeat;
-    return e;
-}
 SDL_Event Window(Uint8 what, int w = 0, int h = 0) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
     e.window.data1 = w;
     e.window.data2 = h;
-    return e;
-}
-SDL_Event Button(Uint32 type, Uint8 button) {
-    SDL_Event e{};
-    e.type = type;
-    e.cbutton.button = button;
-    return e;
-}
-SDL_Event StickAxis(Uint8 axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = axis;
-    e.caxis.value = value;
     return e;
 }
 SDL_Event Plain(Uint32 type) {

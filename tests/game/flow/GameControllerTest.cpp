@@ -10,29 +10,14 @@
 #include "engine/device/Input.h"
 #include "engine/ui/Joystick.h"
 #include "game/flow/GameFixture.h"
+#include "support/SdlEvents.h"
 
 namespace starlane {
 namespace {
 
-SDL_Event Key(Uint32 type, SDL_Keycode code) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = code;
-    return e;
-}
-SDL_Event Button(Uint32 type, Uint8 button) {
-    SDL_Event e{};
-    e.type = type;
-    e.cbutton.button = button;
-    return e;
-}
-SDL_Event Stick(Uint8 axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = axis;
-    e.caxis.value = value;
-    return e;
-}
+using testing::Button;
+using testing::Key;
+using testing::StickAxis;
 
 // Pushes the event into SDL's queue and runs a frame that drains it.
 void Send(World& world, SDL_Event event) {
@@ -74,8 +59,11 @@ TEST_F(GameControllerTest, ArrowsPadAndStickSteerAndMoveTheKnob) {
          Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
          Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP),
          {0, 1}},
-        {"stick half left", Stick(SDL_CONTROLLER_AXIS_LEFTX, -16384), Stick(SDL_CONTROLLER_AXIS_LEFTX, 0), {-0.5f, 0}},
-        {"stick down", Stick(SDL_CONTROLLER_AXIS_LEFTY, 32767), Stick(SDL_CONTROLLER_AXIS_LEFTY, 0), {0, -1}},
+        {"stick half left",
+         StickAxis(SDL_CONTROLLER_AXIS_LEFTX, -16384),
+         StickAxis(SDL_CONTROLLER_AXIS_LEFTX, 0),
+         {-0.5f, 0}},
+        {"stick down", StickAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767), StickAxis(SDL_CONTROLLER_AXIS_LEFTY, 0), {0, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
