@@ -1,8 +1,9 @@
 #include "engine/agents/BinaryReader.h"
 
-#include <bit>
 #include <fstream>
 #include <system_error>
+
+#include "engine/core/BitCast.h"
 
 namespace starlane {
 
@@ -33,9 +34,9 @@ std::uint64_t BinaryReader::U64() {
     return value;
 }
 
-float BinaryReader::F32() { return std::bit_cast<float>(U32()); }
+float BinaryReader::F32() { return BitCast<float>(U32()); }
 
-double BinaryReader::F64() { return std::bit_cast<double>(U64()); }
+double BinaryReader::F64() { return BitCast<double>(U64()); }
 
 void BinaryReader::F32s(std::span<float> out) {
     if (!Take(out.size() * 4)) {

@@ -1,8 +1,9 @@
 #include "engine/agents/BinaryWriter.h"
 
-#include <bit>
 #include <fstream>
 #include <system_error>
+
+#include "engine/core/BitCast.h"
 
 namespace starlane {
 
@@ -19,9 +20,9 @@ void BinaryWriter::U64(std::uint64_t value) {
     for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xffu));
 }
 
-void BinaryWriter::F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
+void BinaryWriter::F32(float value) { U32(BitCast<std::uint32_t>(value)); }
 
-void BinaryWriter::F64(double value) { U64(std::bit_cast<std::uint64_t>(value)); }
+void BinaryWriter::F64(double value) { U64(BitCast<std::uint64_t>(value)); }
 
 void BinaryWriter::F32s(std::span<const float> values) {
     bytes.reserve(bytes.size() + values.size() * 4);

@@ -1,11 +1,12 @@
 #include "engine/agents/Policy.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <utility>
+
+#include "engine/core/BitCast.h"
 
 namespace starlane {
 
@@ -15,11 +16,11 @@ float Policy::Tanh(float x) {
     // |x| is clamped to 9 (tanh is 1 to float precision beyond) on the float's bits: unlike a
     // float comparison this vectorises, and NaN (bits above infinity) clamps too instead of
     // reaching the float-to-int conversion.
-    const auto bits = std::bit_cast<std::uint32_t>(x);
+    const auto bits = BitCast<std::uint32_t>(x);
     const std::uint32_t sign = bits & 0x80000000u;
     const std::uint32_t magnitude = bits & 0x7fffffffu;
-    constexpr std::uint32_t Limit = std::bit_cast<std::uint32_t>(9.0f);
-    const float a = std::bit_cast<float>(magnitude < Limit ? magnitude : Limit);
+    constexpr std::uint32_t Limit = BitCast<std::uint32_t>(9.0f);
+    const float a = BitCast<float>(magnitude < Limit ? magnitude : Limit);
     const float t = a * (2.0f * 1.44269504f);
     const int n =
         static_cast<int>(t + 0.5f);  // NOLINT(bugprone-incorrect-roundings): t >= 0, and lround does not vectorise
@@ -27,9 +28,9 @@ float Policy::Tanh(float x) {
     const float p =
         1.0f +
         f * (1.0f + f * (0.5f + f * (0.166666667f + f * (0.0416666667f + f * (0.00833333333f + f * 0.00138888889f)))));
-    const float e = p * std::bit_cast<float>(static_cast<std::uint32_t>(n + 127) << 23);
+    const float e = p * BitCast<float>(static_cast<std::uint32_t>(n + 127) << 23);
     const float magnitudeTanh = (e - 1.0f) / (e + 1.0f);
-    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitudeTanh) | sign);
+    return BitCast<float>(BitCast<std::uint32_t>(magnitudeTanh) | sign);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "engine/physics/SphereSweep.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace starlane::SphereSweep {

@@ -37,7 +37,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         log.Error("render: eglGetPlatformDisplayEXT is missing");
         return nullptr;
     }
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    // The default display, spelt as the pointer the call takes (EGL_DEFAULT_DISPLAY is an int on
+    // some platforms, such as the web build's, which never gets here).
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) != EGL_TRUE) {
         log.Error("render: cannot initialise the surfaceless EGL display");

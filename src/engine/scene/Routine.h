@@ -23,10 +23,11 @@
 // - Member-function routines capture `this`; that is safe because they stop with their object.
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Coroutine.h"
 
 namespace starlane {
 
@@ -38,13 +39,13 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = nullptr; }
     Routine& operator=(Routine&& other) noexcept;

@@ -612,7 +612,7 @@ private:
         std::size_t total = 1;
         bool empty = false;
         // The product saturates far above any bound it is checked against, so it cannot overflow.
-        constexpr std::size_t SaturatedTotal = std::size_t{1} << 40;
+        constexpr std::size_t SaturatedTotal = std::numeric_limits<std::size_t>::max() / 2;
         for (std::int32_t i = 0; i < rank; ++i) {
             const std::int32_t length = NonNegative("array length");
             lengths.push_back(length);
