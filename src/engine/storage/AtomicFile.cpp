@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace starlane {
 
@@ -14,6 +15,11 @@ namespace {
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+std::function<void(const std::filesystem::path&)>& WrittenHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
 }
 
 // Writes all bytes and flushes them to the disk before returning.
@@ -89,7 +95,12 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
         return "cannot replace " + path.string() + ": " + error.message();
     }
     SyncFolder(path.parent_path());
+    if (WrittenHook()) WrittenHook()(path);
     return {};
+}
+
+void AtomicFile::SetWrittenHook(std::function<void(const std::filesystem::path&)> hook) {
+    WrittenHook() = std::move(hook);
 }
 
 std::optional<std::vector<unsigned char>> AtomicFile::Read(const std::filesystem::path& path, std::string* error) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
     /// Renames a damaged file aside as "<path>.damaged-N" (first free N) and returns the new
     /// name, or an empty path when it could not be moved. The file is never deleted.
     static std::filesystem::path SetAside(const std::filesystem::path& path);
+    /// Called with the target after every Write() that succeeded (one hook for the process; an
+    /// empty function removes it). The web build syncs its data folder to the browser's storage here.
+    static void SetWrittenHook(std::function<void(const std::filesystem::path&)> hook);
 };
 
 }  // namespace starlane

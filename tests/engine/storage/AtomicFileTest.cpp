@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -49,6 +51,26 @@ TEST(AtomicFile, WriteOverAFolderSaysWhyAndLeavesNoTemporaryFile) {
     EXPECT_EQ(AtomicFile::Write(target, "{}", true), "cannot replace " + target.string() + ": Is a directory");
     EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPath(target)));
     EXPECT_TRUE(std::filesystem::exists(target / "inside.txt"));
+}
+
+// The written hook hears of each replacement that succeeded, after the new bytes are in place,
+// and of no failed one (the web build syncs the browser's storage there).
+TEST(AtomicFile, WrittenHookHearsOfEverySuccessfulWriteOnly) {
+    testing::TempFolder folder;
+    std::vector<std::pair<std::filesystem::path, std::string>> heard;
+    AtomicFile::SetWrittenHook([&](const std::filesystem::path& path) {
+        std::optional<std::vector<unsigned char>> now = AtomicFile::Read(path);
+        heard.emplace_back(path, now ? std::string(now->begin(), now->end()) : "");
+    });
+    std::filesystem::create_directory(folder / "taken");
+    EXPECT_EQ(AtomicFile::Write(folder / "a.dat", "one", true), "");
+    EXPECT_NE(AtomicFile::Write(folder / "taken", "lost", false), "");
+    EXPECT_EQ(AtomicFile::Write(folder / "a.dat", "two", false), "");
+    AtomicFile::SetWrittenHook({});
+    EXPECT_EQ(AtomicFile::Write(folder / "a.dat", "three", false), "");
+    const std::vector<std::pair<std::filesystem::path, std::string>> expected = {{folder / "a.dat", "one"},
+                                                                                 {folder / "a.dat", "two"}};
+    EXPECT_EQ(heard, expected);
 }
 
 }  // namespace
