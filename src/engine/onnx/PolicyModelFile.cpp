@@ -5,7 +5,9 @@
 #include <memory>
 #include <utility>
 
+#ifndef STARLANE_WITHOUT_ONNX
 #include "engine/onnx/OnnxPolicyReader.h"
+#endif
 
 namespace starlane {
 
@@ -19,11 +21,15 @@ bool PolicyModelFile::IsOnnx(const std::filesystem::path& path) {
 PolicyReadResult PolicyModelFile::Read(const std::filesystem::path& path, int observationCount,
                                        std::span<const int> branchSizes) {
     if (!IsOnnx(path)) return PolicyFile::Read(path, observationCount, branchSizes);
+#ifdef STARLANE_WITHOUT_ONNX
+    return {std::nullopt, "ONNX model '" + path.string() + "': this build reads no ONNX models; use a .policy file"};
+#else
     PolicyReadResult result = OnnxPolicyReader::Read(path, branchSizes);
     if (!result.policy) return result;
     const std::string mismatch = result.policy->CheckFits(observationCount, branchSizes);
     if (!mismatch.empty()) return {std::nullopt, "ONNX model '" + path.string() + "': " + mismatch};
     return result;
+#endif
 }
 
 std::string PolicyModelFile::Load(BehaviourParameters& behaviour, const std::filesystem::path& path) {
