@@ -136,6 +136,8 @@ try {
   await shot("consent.png");
   await tap(AcceptAll, "Accept all");
   await tap(ConsentOk, "OK");
+  // The menu's buttons slide in; tap Play once they stand still.
+  await waitGame(2);
   await shot("menu.png");
   await tap(Play, "Play");
 
