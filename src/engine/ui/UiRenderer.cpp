@@ -48,6 +48,18 @@ constexpr const char* FontFiles[] = {
 // Segments of a full radial fill; a partial one uses its share, at least one.
 constexpr int RadialSegments = 96;
 
+// The text as drawn: control characters other than the line break (a '\r' of a file with Windows
+// line ends, a tab) have no glyph and would show as boxes.
+std::string DrawnText(const std::string& text) {
+    std::string drawn;
+    drawn.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n' || (byte >= 0x20 && byte != 0x7F)) drawn += c;
+    }
+    return drawn;
+}
+
 std::uint32_t Upload(const std::uint8_t* rgba, int width, int height, int rowPixels, bool smooth) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -171,9 +183,14 @@ const UiRenderer::TextEntry* UiRenderer::TextTexture(const std::string& text, in
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
     const SDL_Color opaque{255, 255, 255, 255};
+    const std::string drawn = DrawnText(text);
+    // Only the wrapping renderer breaks lines (a wrap width of 0 breaks at line breaks alone); the
+    // single-line one draws a line break as a box.
+    const bool lines = drawn.find('\n') != std::string::npos;
     SDL_Surface* rendered =
-        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, static_cast<Uint32>(wrapWidth))
-                      : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
+        wrapWidth > 0 || lines
+            ? TTF_RenderUTF8_Blended_Wrapped(font, drawn.c_str(), opaque, static_cast<Uint32>(std::max(wrapWidth, 0)))
+            : TTF_RenderUTF8_Blended(font, drawn.c_str(), opaque);
     if (!rendered) return nullptr;  // an empty or undrawable string
     SDL_Surface* bytes = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

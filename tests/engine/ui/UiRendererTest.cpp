@@ -119,6 +119,62 @@ TEST_F(UiDrawing, TextTexturesOfChangingTextsAreFreed) {
     EXPECT_GE(uiRenderer->TextTextureCount(), 1);
 }
 
+// A text in a box far wider than it, so the single-line renderer is the one chosen.
+starlane::Image DrawWideText(UiWorld& ui, OffscreenContext& context, const std::string& string) {
+    RectTransform& label = RectTransform::Create(ui.world, "Wide", ui.canvas);
+    label.SetAnchors(Vec2(0.0f), Vec2(0.0f));
+    label.SetPivot(Vec2(0.0f));
+    label.SetAnchoredPosition(Vec2(10.0f));
+    label.SetSizeDelta(Vec2(180.0f));
+    Text& text = label.GetGameObject().AddComponent<Text>(string);
+    text.SetFontSize(20.0f);
+    text.SetAlignment(TextAnchor::UpperLeft);
+    ui.world.Frame();
+    starlane::Image picture = ReadPixels(context.Target());
+    ui.world.Destroy(label.GetGameObject());
+    ui.world.Frame();
+    return picture;
+}
+
+TEST_F(UiDrawing, ControlCharactersDrawNoBoxes) {
+    // A names list is built name by name with a line break after each; a file with Windows line
+    // ends adds a '\r'. Neither has a glyph: each is drawn as its clean text.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* drawnAs;
+    } cases[] = {
+        {"a line break at the end", "Xesoek\n", "Xesoek"},
+        {"a carriage return", "Xesoek\r", "Xesoek"},
+        {"a tab", "Xe\tsoek", "Xesoek"},
+        {"Windows line ends", "Xesoek\r\nCorrae\r\n", "Xesoek\nCorrae"},
+    };
+    for (const auto& c : cases) {
+        const starlane::Image got = DrawWideText(ui, *context, c.text);
+        const starlane::Image want = DrawWideText(ui, *context, c.drawnAs);
+        EXPECT_TRUE(got.rgba == want.rgba) << c.name << " is drawn as a glyph";
+    }
+}
+
+TEST_F(UiDrawing, LineBreaksStartNewLines) {
+    const auto litRows = [this](const starlane::Image& picture) {
+        int rows = 0;
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
+                if (glm::all(glm::greaterThan(At(picture, x, y), glm::u8vec4(128)))) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const int one = litRows(DrawWideText(ui, *context, "Ab Cd"));
+    const int two = litRows(DrawWideText(ui, *context, "Ab\nCd"));
+    ASSERT_GT(one, 5);
+    EXPECT_GT(two, one + one / 2) << "two lines stand taller than one";
+}
+
 TEST(SpriteShapes, NamedShapesAreWhiteAndTintable) {
     for (const char* name : {"button", "circle", "check", "joystick-background"}) {
         const std::optional<SpriteShape> shape = SpriteShapes::Make(name);
