@@ -13,6 +13,7 @@
 #include "game/art/ParticlePresets.h"
 #include "game/art/ShipMeshes.h"
 #include "game/core/Tags.h"
+#include "game/ships/ShipLivery.h"
 #include "game/ships/SpaceAgent.h"
 
 namespace starlane {
@@ -64,6 +65,7 @@ std::vector<Ref<GameObject>> ShipTemplates::MakeModels(World& world) {
             std::shared_ptr<const MeshData> mesh =
                 ShareMesh(ShipMeshes::Ship(static_cast<ShipShape>(shape), ShipColours::Scheme(scheme)));
             model.AddComponent<MeshRenderer>(mesh, Material::LitColour(glm::vec4(1.0f)));
+            model.AddComponent<ShipLivery>(scheme);
             models.emplace_back(&model);
         }
     }

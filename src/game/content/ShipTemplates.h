@@ -33,8 +33,8 @@ struct ShipTemplates {
     /// path loads no policy (training sets its own); a missing or refused file is logged as an
     /// error and the ship flies without a policy. Its meshObject is left for whoever places it.
     static GameObject& MakeOpponent(World& world, const std::filesystem::path& policyFile = DefaultPolicyFile());
-    /// One template per ship model, every silhouette in every colour scheme; model k is the race
-    /// model of ship "nave<k>" and is named so.
+    /// One template per ship model, every silhouette in every colour scheme (its ShipLivery);
+    /// model k is the race model of ship "nave<k>" and is named so.
     static std::vector<Ref<GameObject>> MakeModels(World& world);
 };
 

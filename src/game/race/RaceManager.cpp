@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <set>
 
 #include "engine/device/Analytics.h"
 #include "engine/device/Input.h"
@@ -22,6 +23,7 @@
 #include "game/race/CSVnames.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/SpaceArea.h"
+#include "game/ships/ShipLivery.h"
 #include "game/ships/SpacePlayer.h"
 
 namespace starlane {
@@ -140,7 +142,7 @@ void RaceManager::InstantiateHelper(bool agent) {
 
     if (agent) {
         ship.SetTag(Tags::Agent);
-        const std::vector<Ref<GameObject>>& models = shopManager.allUnlockablePrefabs;
+        const std::vector<Ref<GameObject>> models = OpponentModels();
         if (!models.empty())
             flyer->meshObject = models[static_cast<std::size_t>(random.Range(0, static_cast<int>(models.size())))];
         if (agentNames->empty()) {
@@ -187,6 +189,35 @@ void RaceManager::InstantiateHelper(bool agent) {
     ship.SetActive(!agent);
     agentList.emplace_back(flyer);
     startPositions.erase(startPositions.begin() + indexP);
+}
+
+namespace {
+// The colour scheme of a ship model, or -1 for a model without one.
+int SchemeOf(const GameObject* model) {
+    const ShipLivery* livery = model ? model->GetComponent<ShipLivery>() : nullptr;
+    return livery ? livery->scheme : -1;
+}
+}  // namespace
+
+std::vector<Ref<GameObject>> RaceManager::OpponentModels() const {
+    const std::vector<Ref<GameObject>>& models = shopManager.allUnlockablePrefabs;
+    const int own = SchemeOf(shopManager.playWithMesh.Get());
+    std::set<int> worn;
+    if (onlyNpcAgentsList) {
+        for (const Ref<SpaceAgent>& opponent : *onlyNpcAgentsList)
+            if (opponent) worn.insert(SchemeOf(opponent->meshObject.Get()));
+    }
+    const auto pick = [&models](auto keep) {
+        std::vector<Ref<GameObject>> kept;
+        for (const Ref<GameObject>& model : models)
+            if (keep(SchemeOf(model.Get()))) kept.push_back(model);
+        return kept;
+    };
+    std::vector<Ref<GameObject>> fresh =
+        pick([&](int scheme) { return scheme < 0 || (scheme != own && !worn.contains(scheme)); });
+    if (!fresh.empty()) return fresh;
+    std::vector<Ref<GameObject>> notOwn = pick([own](int scheme) { return scheme < 0 || scheme != own; });
+    return notOwn.empty() ? models : notOwn;
 }
 
 int RaceManager::PlaceComparer(const SpaceAgent& a, const SpaceAgent& b) const {

@@ -16,6 +16,8 @@
 // - agentNames is the name pool of the single CSVnames instance: names drawn are gone for the
 //   rest of the run.
 // - The per-frame work idles while the screen controller's gameOver is set.
+// - Opponents fly models in colour schemes other than the player's (and, while schemes last,
+//   other than each other's); the draw is one random pick among those models.
 // - Ship templates are copied inactive so a ship initialises only after the controller has
 //   filled in its fields; the controller clears a template's own active flag to see to that.
 #pragma once
@@ -160,6 +162,10 @@ public:
     void SetAgentStartPosition();
     /// Creates one ship: an opponent (true, inactive) or the player's ship (false, active).
     void InstantiateHelper(bool agent);
+    /// The models an opponent may fly: those whose colour scheme (ShipLivery) is neither the
+    /// player's nor worn by an opponent already on the grid; when none is left, any but the
+    /// player's scheme; when none, every model. Models without a livery always qualify.
+    std::vector<Ref<GameObject>> OpponentModels() const;
     /// Negative when a ranks ahead of b (larger recorded z), positive when behind, 0 when equal.
     int PlaceComparer(const SpaceAgent& a, const SpaceAgent& b) const;
     /// 1st, 2nd, 3rd, 4th, 11th, 21st ...; empty for place <= 0.

@@ -17,6 +17,7 @@
 #include "game/flow/Player.h"
 #include "game/race/CSVnames.h"
 #include "game/race/CountdownUI.h"
+#include "game/ships/ShipLivery.h"
 
 namespace starlane {
 namespace {
@@ -88,6 +89,35 @@ TEST(RaceManager, FieldSetUpPutsEveryShipOnItsOwnStartPosition) {
         EXPECT_EQ(taken.size(), 6u) << "every start position taken once";
         EXPECT_FLOAT_EQ(race.zPosFinish, 2000.0f) << "z of the waypoint of the last of the 11 gates";
         EXPECT_EQ(race.countdownUI->opponentNames, race.onlyNpcAgentsList) << "the same list object";
+    }
+}
+
+TEST(RaceManager, OpponentsWearColoursOtherThanThePlayersAndEachOthers) {
+    RaceFixture fixture;
+    RaceManager& race = fixture.Race();
+    const std::vector<Ref<GameObject>> models = race.shopManager.allUnlockablePrefabs;
+    const auto schemeOf = [](const GameObject* model) {
+        const ShipLivery* livery = model ? model->GetComponent<ShipLivery>() : nullptr;
+        return livery ? livery->scheme : -1;
+    };
+    std::set<int> schemes;
+    for (const Ref<GameObject>& model : models) schemes.insert(schemeOf(model.Get()));
+    ASSERT_FALSE(schemes.contains(-1)) << "every model has a livery";
+    ASSERT_GE(schemes.size(), 6u) << "enough schemes for the player and five opponents";
+    // Whatever the player flies: each model of the shop, several races each.
+    for (std::size_t k = 0; k < models.size(); ++k) {
+        race.shopManager.playWithMesh = models[k];
+        const int own = schemeOf(models[k].Get());
+        for (int round = 0; round < 3; ++round) {
+            race.SetAgentStartPosition();
+            ASSERT_EQ(race.onlyNpcAgentsList->size(), 5u);
+            std::set<int> worn;
+            for (const Ref<SpaceAgent>& opponent : *race.onlyNpcAgentsList) {
+                const int scheme = schemeOf(opponent->meshObject.Get());
+                EXPECT_NE(scheme, own) << "an opponent in the player's colours (model " << k << ")";
+                EXPECT_TRUE(worn.insert(scheme).second) << "two opponents alike (model " << k << ")";
+            }
+        }
     }
 }
 
