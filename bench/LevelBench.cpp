@@ -1,6 +1,6 @@
 // Reading a level and solving its spline path: the whole cost grows linearly with the waypoints
 // (the largest legal level, 10,000 waypoints, is the last size), and building the track scene of
-// that level with its gates.
+// that level with its gates; and the start of a race world, as every race and evaluation pays it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,8 +8,11 @@
 
 #include "engine/rig/SplinePath.h"
 #include "engine/scene/World.h"
+#include "game/content/GameScenes.h"
 #include "game/content/LevelData.h"
+#include "game/content/LevelScene.h"
 #include "game/content/TrackScene.h"
+#include "game/race/RaceManager.h"
 
 namespace starlane {
 namespace {
@@ -81,6 +84,24 @@ void BM_TrackSceneOfTheLargestLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrackSceneOfTheLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A fresh world with level 1's race scene built and its first frame run: the track, six ships,
+// the HUD, the pickups and the sounds (synthesised by the first world of the process only).
+void BM_RaceWorldStart(benchmark::State& state) {
+    std::string error;
+    std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
+    if (!level) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        World world(Quiet());
+        LevelScene scene = LevelScene::Build(world, *level, LevelScene::ReadNamesAsset(world));
+        world.Frame();
+        benchmark::DoNotOptimize(scene.race.Get());
+    }
+}
+BENCHMARK(BM_RaceWorldStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace starlane

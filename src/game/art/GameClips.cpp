@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/ClipSynth.h"
 
 namespace starlane {
@@ -227,7 +228,10 @@ AudioClipPtr GameClips::Make(GameClip clip, int sampleRate) {
 }
 
 AudioClipPtr GameClips::Shared(AudioSystem& audio, GameClip clip) {
-    return audio.Clip(Name(clip), [clip](int sampleRate) { return Make(clip, sampleRate); });
+    // Synthesis is most of a scene's build; every world after the first takes the process's copy.
+    return audio.Clip(Name(clip), [clip](int sampleRate) {
+        return ClipCache::Process().Get(Name(clip), sampleRate, [clip](int rate) { return Make(clip, rate); });
+    });
 }
 
 }  // namespace starlane

@@ -34,7 +34,8 @@ inline constexpr GameClip All[] = {GameClip::CountdownTick, GameClip::Start,  Ga
 const char* Name(GameClip clip);
 /// Synthesises one clip at a sample rate (> 0).
 AudioClipPtr Make(GameClip clip, int sampleRate);
-/// The clip as the world's audio system shares it: made at the mixer's rate on the first request.
+/// The clip as the world's audio system shares it, at the mixer's rate: synthesised once per
+/// process (ClipCache), so every later world gets the same samples without making them again.
 AudioClipPtr Shared(AudioSystem& audio, GameClip clip);
 
 }  // namespace GameClips

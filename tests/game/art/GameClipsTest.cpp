@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/World.h"
 #include "game/art/GameClips.h"
+#include "support/UiWorld.h"
 
 namespace starlane {
 namespace {
@@ -52,6 +55,20 @@ INSTANTIATE_TEST_SUITE_P(Every, GameClipsTest,
                              std::erase(name, '-');
                              return name;
                          });
+
+// Worlds after the first take the process's copy, and it is the synthesis bit for bit.
+TEST(GameClips, EveryWorldSharesOneSynthesisEqualToAFreshOne) {
+    World first(testing::QuietWorldSettings());
+    World second(testing::QuietWorldSettings());
+    for (GameClip id : GameClips::All) {
+        const AudioClipPtr clip = GameClips::Shared(first.GetSystem<AudioSystem>(), id);
+        EXPECT_EQ(GameClips::Shared(second.GetSystem<AudioSystem>(), id), clip) << GameClips::Name(id);
+        const AudioClipPtr fresh = GameClips::Make(id, AudioSystem::OutputSampleRate);
+        EXPECT_EQ(clip->Name(), fresh->Name());
+        EXPECT_EQ(clip->SampleRate(), fresh->SampleRate());
+        EXPECT_EQ(clip->Samples(), fresh->Samples()) << GameClips::Name(id);
+    }
+}
 
 }  // namespace
 }  // namespace starlane
