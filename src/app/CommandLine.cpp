@@ -23,7 +23,11 @@ CommandLine::CommandLine(std::ostream& outStream, std::ostream& errStream) : out
                    "Persistent data folder (save file, preferences, log); default: $STARLANE_DATA_DIR, else the "
                    "user's data directory")
         ->envname("STARLANE_DATA_DIR");
-    app.add_option("--seed", options.seed, "Seed of the random generator (runs with the same seed repeat exactly)");
+    app.add_option("--seed", options.seed,
+                   "Seed of the random generator (default 0). Runs with the same seed repeat exactly when they start "
+                   "from the same data folder contents: race, play and a level's screenshot store the profile and "
+                   "preferences there, which the next run reads (a fresh --data-dir repeats a run; the daily rewards "
+                   "follow the clock)");
     app.require_subcommand(1);
     app.fallthrough();  // global options may also follow the subcommand
     AddPlayCommand(app, options);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/scene/World.h"
@@ -8,9 +9,27 @@
 #include "game/ships/ShipFixture.h"
 #include "game/ships/SpacePlayer.h"
 #include "game/sim/HeadlessRace.h"
+#include "support/TempFolder.h"
 
 namespace starlane {
 namespace {
+
+// The same race: the same frames, pickups and, ship by ship, the same results.
+void ExpectSameRace(const RaceReport& again, const RaceReport& first) {
+    ASSERT_EQ(again.standings.size(), first.standings.size());
+    EXPECT_EQ(again.pickupsPlaced, first.pickupsPlaced);
+    EXPECT_EQ(again.pickupsTaken, first.pickupsTaken);
+    EXPECT_EQ(again.frames, first.frames);
+    EXPECT_EQ(again.lastPosition, first.lastPosition);
+    for (std::size_t i = 0; i < first.standings.size(); ++i) {
+        EXPECT_EQ(again.standings[i].name, first.standings[i].name);
+        EXPECT_EQ(again.standings[i].finishSeconds, first.standings[i].finishSeconds);
+        EXPECT_EQ(again.standings[i].gadgetsFired, first.standings[i].gadgetsFired);
+        EXPECT_EQ(again.standings[i].kills, first.standings[i].kills);
+        EXPECT_EQ(again.standings[i].smashed, first.standings[i].smashed);
+        EXPECT_EQ(again.standings[i].diamonds, first.standings[i].diamonds);
+    }
+}
 
 // Every ship finishes but those the player takes down with its gadgets.
 TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
@@ -117,19 +136,29 @@ TEST(HeadlessRace, GadgetsInUseAndTheRaceRepeatsBySeed) {
     }
     EXPECT_GT(playerFired, 0) << "the pilot taps when a gadget is ready";
     EXPECT_GT(opponentsDrawn, 0);
-    const RaceReport again = race(3);
-    ASSERT_EQ(again.standings.size(), first.standings.size());
-    EXPECT_EQ(again.pickupsPlaced, first.pickupsPlaced);
-    EXPECT_EQ(again.pickupsTaken, first.pickupsTaken);
-    EXPECT_EQ(again.frames, first.frames);
-    for (std::size_t i = 0; i < first.standings.size(); ++i) {
-        EXPECT_EQ(again.standings[i].name, first.standings[i].name);
-        EXPECT_EQ(again.standings[i].finishSeconds, first.standings[i].finishSeconds);
-        EXPECT_EQ(again.standings[i].gadgetsFired, first.standings[i].gadgetsFired);
-        EXPECT_EQ(again.standings[i].kills, first.standings[i].kills);
-        EXPECT_EQ(again.standings[i].smashed, first.standings[i].smashed);
-        EXPECT_EQ(again.standings[i].diamonds, first.standings[i].diamonds);
+    ExpectSameRace(race(3), first);
+}
+
+// Two races with the same seed repeat exactly when they start from the same data folder
+// contents: a race stores the profile and the last place there, which the next race reads.
+TEST(HeadlessRace, RacesFromCopiesOfOneDataFolderRepeatBySeed) {
+    auto race = [](const std::filesystem::path& folder) {
+        WorldSettings settings = testing::ShipFixture::Settings(4);
+        settings.dataFolder = folder;
+        World world(settings);
+        std::string error;
+        RaceReport report = HeadlessRace::Run(world, testing::StraightLevel(12), Pilot::Follow, "", error);
+        EXPECT_EQ(error, "");
+        return report;
+    };
+    testing::TempFolder played;
+    ASSERT_GE(race(played.Path()).lastPosition, 0) << "the folder holds a finished race";
+    testing::TempFolder first;
+    testing::TempFolder second;
+    for (const testing::TempFolder* copy : {&first, &second}) {
+        std::filesystem::copy(played.Path(), copy->Path(), std::filesystem::copy_options::recursive);
     }
+    ExpectSameRace(race(second.Path()), race(first.Path()));
 }
 
 TEST(HeadlessRace, AMissingPolicyIsAnError) {
