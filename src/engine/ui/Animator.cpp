@@ -55,6 +55,25 @@ std::string Animator::CurrentState() const {
     return controller->states[static_cast<std::size_t>(state)].name;
 }
 
+std::string Animator::DefaultState() const {
+    if (!controller || controller->states.empty()) return "";
+    return controller->states.front().name;
+}
+
+void Animator::Play(const std::string& name, float normalisedTime) {
+    if (!controller) return;
+    const int index = controller->StateIndex(name);
+    if (index < 0) {
+        GetWorld().GetLog().Error(GetGameObject().Name() + ": animator has no state \"" + name + "\"");
+        return;
+    }
+    state = index;
+    const auto found = controller->clips.find(controller->states[static_cast<std::size_t>(index)].clip);
+    const float length = found != controller->clips.end() ? found->second.seconds : 0.0f;
+    seconds = std::clamp(normalisedTime, 0.0f, 1.0f) * length;
+    Sample();
+}
+
 void Animator::OnEnable() {
     state = 0;
     seconds = 0.0f;

@@ -8,6 +8,7 @@
 // - Without a controller the component does nothing. A parameter not in the controller is
 //   refused (logged once per name) and reads false.
 // - A clip that does not loop holds its last key.
+// - There is one layer: Play() restarts it, and OnEnable() puts it back on the entry state at 0.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,11 @@ public:
     std::string CurrentState() const;
     /// Seconds since the current state was entered.
     float StateSeconds() const { return seconds; }
+    /// The entry state's name (the controller's first state; empty without a controller).
+    std::string DefaultState() const;
+    /// Restarts `state` at `normalisedTime` x its clip's length (a share in [0, 1], clamped) and
+    /// shows that pose at once; an unknown state is logged and ignored.
+    void Play(const std::string& state, float normalisedTime = 0.0f);
 
     void OnEnable() override;
     void Update() override;

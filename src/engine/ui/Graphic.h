@@ -1,8 +1,10 @@
 // The base of everything the UI draws (Image, Text): a colour and whether it catches the pointer.
 //
-// The colour drawn is the element's own colour times a state tint that a Selectable (button,
-// toggle, input field) sets for its pressed and disabled looks, so game code that sets the colour
-// never fights the button's look.
+// The colour drawn is the base colour (the colour of the picture itself, as a sprite's pixels
+// would carry it) times the element's colour (its tint) times a state tint that a Selectable
+// (button, toggle, input field) sets for its pressed and disabled looks. So game code that sets
+// the colour never fights the button's look, and a fade that sets the colour to white with some
+// alpha keeps the picture's own colour.
 #pragma once
 
 #include <vector>
@@ -19,6 +21,11 @@ public:
     /// The element's colour (the tint of an image's sprite).
     Color GetColor() const { return color; }
     void SetColor(Color value) { color = value; }
+    /// The colour of the picture itself, under the tint (white when not set).
+    Color GetBaseColor() const { return baseColor; }
+    void SetBaseColor(Color value) { baseColor = value; }
+    /// The colour drawn: base colour x colour x state tint.
+    Color DrawnColor() const { return baseColor * color * stateTint; }
     /// Whether the pointer router can hit this element (an element that is hit blocks the ones
     /// below it, whether or not anything handles the press).
     bool IsRaycastTarget() const { return raycastTarget; }
@@ -36,6 +43,7 @@ protected:
 
 private:
     Color color;
+    Color baseColor;
     Color stateTint;
     bool raycastTarget = true;
 };

@@ -16,7 +16,7 @@ void Image::AppendDraw(const LayoutNode& node, std::vector<DrawCommand>& out) co
     DrawCommand& command = out.emplace_back();
     command.kind = DrawKind::Image;
     command.rect = node.PixelRect();
-    command.color = GetColor() * GetStateTint();
+    command.color = DrawnColor();
     command.sprite = sprite;
     command.filled = type == ImageType::Filled;
     command.fillMethod = fillMethod;

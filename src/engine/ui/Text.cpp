@@ -9,7 +9,7 @@ void Text::AppendDraw(const LayoutNode& node, std::vector<DrawCommand>& out) con
     DrawCommand& command = out.emplace_back();
     command.kind = DrawKind::Text;
     command.rect = node.PixelRect();
-    command.color = GetColor() * GetStateTint();
+    command.color = DrawnColor();
     command.text = text;
     command.fontSize = fontSize * std::abs(node.scale.y);
     command.alignment = alignment;

@@ -92,6 +92,23 @@ TEST(Animator, AnUnknownParameterIsRefusedAndLogged) {
 }
 
 // Bad controller files are refused with the file and the place.
+// Play restarts a state at a share of its clip and shows that pose at once; shares outside [0, 1]
+// are clamped, an unknown state changes nothing.
+TEST(Animator, PlayStartsAStateAtANormalisedTime) {
+    Hinted h;
+    EXPECT_EQ(h.animator->DefaultState(), "idle");
+    h.animator->Play("left", 0.75f);
+    EXPECT_EQ(h.animator->CurrentState(), "left");
+    EXPECT_FLOAT_EQ(h.animator->StateSeconds(), 0.75f);
+    EXPECT_NEAR(h.image->GetTransform().LocalPosition().x, -50.0f, 1e-4f) << "the pose at 0.75 s, before any frame";
+    h.animator->Play("right", 3.0f);
+    EXPECT_FLOAT_EQ(h.animator->StateSeconds(), 2.0f) << "clamped to the whole clip";
+    EXPECT_FLOAT_EQ(h.image->GetFillAmount(), 1.0f);
+    h.animator->Play("lft", 0.5f);
+    EXPECT_EQ(h.animator->CurrentState(), "right");
+    EXPECT_TRUE(h.world.GetLog().Contains("animator has no state \"lft\""));
+}
+
 TEST(AnimatorController, BadFilesNameThePlace) {
     struct Case {
         std::string text;

@@ -1,0 +1,25 @@
+#include "game/ui/FadeOut.h"
+
+#include "engine/scene/World.h"
+
+namespace starlane {
+
+void FadeOut::OnEnable() {
+    ui::Image* image = GetComponent<ui::Image>();
+    if (!image) return;
+    imgFade = image;
+    image->SetColor(ui::Color::White());
+    StartRoutine(Lower());
+}
+
+Routine FadeOut::Lower() {
+    co_await WaitForSeconds(HoldSeconds);
+    for (float alpha = 1.0f; alpha >= 0.0f; alpha -= GetWorld().GetTime().DeltaTime()) {
+        if (!imgFade) co_return;
+        imgFade->SetColor(ui::Color::White().WithAlpha(alpha));
+        co_await NextFrame();
+    }
+    if (imgFade) imgFade->SetColor(ui::Color::White().WithAlpha(0.0f));
+}
+
+}  // namespace starlane
