@@ -13,10 +13,6 @@ namespace {
 
 using Colour = PlotCanvas::Colour;
 
-constexpr Colour Background = PlotCanvas::Paper;
-constexpr Colour Ink = PlotCanvas::Ink;
-constexpr Colour Grid = PlotCanvas::Grid;
-constexpr Colour Line = PlotCanvas::Series;
 constexpr Colour Band{200, 220, 245};
 
 constexpr int Left = 80;
@@ -49,7 +45,7 @@ namespace {
 PlotCanvas Draw(const LearningCurve& curve) {
     constexpr int WidthPixels = CurvePlot::WidthPixels;
     constexpr int HeightPixels = CurvePlot::HeightPixels;
-    PlotCanvas canvas(WidthPixels, HeightPixels, Background);
+    PlotCanvas canvas(WidthPixels, HeightPixels, PlotCanvas::Paper);
     const int plotLeft = Left;
     const int plotRight = WidthPixels - Right;
     const int plotTop = Top;
@@ -81,16 +77,16 @@ PlotCanvas Draw(const LearningCurve& curve) {
     for (int t = 0; t <= Ticks; ++t) {
         const double reward = low + (high - low) * t / Ticks;
         const int y = toY(reward);
-        canvas.Rect(plotLeft, y, plotRight, y, Grid);
+        canvas.Rect(plotLeft, y, plotRight, y, PlotCanvas::Grid);
         const std::string label = RewardLabel(reward);
-        canvas.Text(plotLeft - 8 - PlotCanvas::TextWidth(label), y - 7, label, Ink);
+        canvas.Text(plotLeft - 8 - PlotCanvas::TextWidth(label), y - 7, label, PlotCanvas::Ink);
         const double steps = maxSteps * t / Ticks;
         const int x = toX(steps);
-        canvas.Rect(x, plotBottom, x, plotBottom + 5, Ink);
+        canvas.Rect(x, plotBottom, x, plotBottom + 5, PlotCanvas::Ink);
         const std::string stepsText = StepsLabel(steps);
         const int textLeft =
             std::min(x - PlotCanvas::TextWidth(stepsText) / 2, WidthPixels - 2 - PlotCanvas::TextWidth(stepsText));
-        canvas.Text(textLeft, plotBottom + 10, stepsText, Ink);
+        canvas.Text(textLeft, plotBottom + 10, stepsText, PlotCanvas::Ink);
     }
 
     for (std::size_t i = 1; i < curve.rows.size(); ++i) {
@@ -103,19 +99,19 @@ PlotCanvas Draw(const LearningCurve& curve) {
         const LearningCurveRow& a = curve.rows[i - 1];
         const LearningCurveRow& b = curve.rows[i];
         canvas.Segment(toX(static_cast<double>(a.agentSteps)), toY(a.meanReward),
-                       toX(static_cast<double>(b.agentSteps)), toY(b.meanReward), Line);
+                       toX(static_cast<double>(b.agentSteps)), toY(b.meanReward), PlotCanvas::Series);
     }
     if (curve.rows.size() == 1) {
         const LearningCurveRow& only = curve.rows.front();
         const int x = toX(static_cast<double>(only.agentSteps));
         const int y = toY(only.meanReward);
-        canvas.Rect(x - 2, y - 2, x + 2, y + 2, Line);
+        canvas.Rect(x - 2, y - 2, x + 2, y + 2, PlotCanvas::Series);
     }
 
-    canvas.Rect(plotLeft, plotTop, plotLeft + 1, plotBottom, Ink);
-    canvas.Rect(plotLeft, plotBottom, plotRight, plotBottom + 1, Ink);
-    canvas.Text(plotLeft, 8, "MEAN REWARD", Ink);
-    canvas.Text(plotRight - PlotCanvas::TextWidth("AGENT STEPS"), HeightPixels - 18, "AGENT STEPS", Ink);
+    canvas.Rect(plotLeft, plotTop, plotLeft + 1, plotBottom, PlotCanvas::Ink);
+    canvas.Rect(plotLeft, plotBottom, plotRight, plotBottom + 1, PlotCanvas::Ink);
+    canvas.Text(plotLeft, 8, "MEAN REWARD", PlotCanvas::Ink);
+    canvas.Text(plotRight - PlotCanvas::TextWidth("AGENT STEPS"), HeightPixels - 18, "AGENT STEPS", PlotCanvas::Ink);
     return canvas;
 }
 

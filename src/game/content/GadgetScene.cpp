@@ -23,6 +23,7 @@
 #include "game/art/ParticlePresets.h"
 #include "game/art/PickupMeshes.h"
 #include "game/art/RockMeshes.h"
+#include "game/content/HudWidgets.h"
 #include "game/core/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
@@ -82,31 +83,11 @@ public:
     }
 };
 
-RectTransform& Element(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position,
-                       Vec2 size) {
-    RectTransform& rect = RectTransform::Create(world, name, &parent);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-ui::Image& Picture(World& world, const std::string& name, RectTransform& parent, Vec2 position, Vec2 size,
-                   const std::string& sprite, Color colour) {
-    RectTransform& rect = Element(world, name, parent, {0.5f, 0.5f}, position, size);
-    ui::Image& image = rect.GetGameObject().AddComponent<ui::Image>(sprite);
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
+// A centred text in `colour` that lets touches through.
 ui::Text& Words(World& world, const std::string& name, RectTransform& parent, Vec2 position, Vec2 size,
                 const std::string& text, float fontSize, Color colour) {
-    RectTransform& rect = Element(world, name, parent, {0.5f, 0.5f}, position, size);
-    ui::Text& label = rect.GetGameObject().AddComponent<ui::Text>(text);
-    label.SetFontSize(fontSize);
+    ui::Text& label = HudWidgets::Label(world, name, parent, {0.5f, 0.5f}, position, size, text, fontSize);
     label.SetColor(colour);
-    label.SetRaycastTarget(false);
     return label;
 }
 
@@ -236,8 +217,8 @@ const ReelSymbol Symbols[4] = {
 // One symbol tile of the reel, centred `y` reel units up the strip.
 void AddSymbol(World& world, RectTransform& strip, const ReelSymbol& symbol, float y) {
     const float tile = ReelUnit * 0.92f;
-    ui::Image& back =
-        Picture(world, std::string("Symbol-") + symbol.word, strip, {0.0f, y}, {tile, tile}, "card", symbol.colour);
+    ui::Image& back = HudWidgets::Panel(world, std::string("Symbol-") + symbol.word, strip, {0.5f, 0.5f}, {0.0f, y},
+                                        {tile, tile}, symbol.colour, "card");
     RectTransform& rect = *back.GetComponent<RectTransform>();
     Words(world, "Glyph", rect, {0.0f, ReelUnit * 0.08f}, {tile, tile * 0.7f}, symbol.glyph, ReelUnit * 0.42f,
           Color::White());
@@ -249,8 +230,8 @@ void AddSymbol(World& world, RectTransform& strip, const ReelSymbol& symbol, flo
 // position with that symbol in the window; while it spins it runs through the symbols that sit
 // one reel unit apart around its start.
 void BuildButton(World& world, RectTransform& canvas, GadgetManager& manager, GadgetDetectTouch& touch) {
-    RectTransform& buttonRect = Element(world, "GadgetButton", canvas, {1.0f, 0.0f}, {-190.0f, 200.0f},
-                                        {SymbolPixels + 60.0f, SymbolPixels + 60.0f});
+    RectTransform& buttonRect = HudWidgets::Element(world, "GadgetButton", canvas, {1.0f, 0.0f}, {-190.0f, 200.0f},
+                                                    {SymbolPixels + 60.0f, SymbolPixels + 60.0f});
     ui::Image& face = buttonRect.GetGameObject().AddComponent<ui::Image>("button");
     face.SetColor(ButtonColour);
     ui::Button& button = buttonRect.GetGameObject().AddComponent<ui::Button>();
@@ -262,13 +243,13 @@ void BuildButton(World& world, RectTransform& canvas, GadgetManager& manager, Ga
     pulse.SetEnabled(false);
 
     RectTransform& window =
-        Element(world, "ReelWindow", buttonRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {SymbolPixels, SymbolPixels});
+        HudWidgets::Element(world, "ReelWindow", buttonRect, {0.5f, 0.5f}, {0.0f, 0.0f}, {SymbolPixels, SymbolPixels});
     window.GetGameObject().AddComponent<ui::Image>("card").SetColor(WindowColour);
     window.GetGameObject().AddComponent<ui::RectMask>();
     // Reel units to canvas units.
-    RectTransform& scale = Element(world, "ReelScale", window, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    RectTransform& scale = HudWidgets::Element(world, "ReelScale", window, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     scale.GetTransform().SetLocalScale(Vec3(SymbolPixels / ReelUnit));
-    RectTransform& strip = Element(world, "SlotMachine", scale, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    RectTransform& strip = HudWidgets::Element(world, "SlotMachine", scale, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     // The spin's strip: the reel's y runs from startOfSlot down to endOfSlot and wraps, so the
     // window sees strip y from -startOfSlot - 0.5 to -endOfSlot + 0.5 units (in symbols).
     for (int k = -2; k <= 1; ++k) AddSymbol(world, strip, Symbols[(k + 4) % 4], ReelUnit * static_cast<float>(k));
@@ -290,9 +271,10 @@ void BuildButton(World& world, RectTransform& canvas, GadgetManager& manager, Ga
 // The diamond and kill counters at the top right, and the icons that fly to them. Icons and
 // meters share one parent (a point near the top right corner), as the icons need.
 void BuildCounters(World& world, RectTransform& canvas, GadgetManager& manager, Player& player, GadgetScene& scene) {
-    RectTransform& flyers = Element(world, "CounterIcons", canvas, {1.0f, 1.0f}, {-420.0f, -520.0f}, {0.0f, 0.0f});
+    RectTransform& flyers =
+        HudWidgets::Element(world, "CounterIcons", canvas, {1.0f, 1.0f}, {-420.0f, -520.0f}, {0.0f, 0.0f});
     auto meter = [&](const std::string& name, Vec2 at, const char* glyph, Color colour, bool kills) -> GameObject& {
-        RectTransform& rect = Element(world, name, flyers, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 74.0f});
+        RectTransform& rect = HudWidgets::Element(world, name, flyers, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 74.0f});
         rect.GetTransform().SetLocalPosition(Vec3(at, 0.0f));
         rect.GetGameObject().AddComponent<ui::Image>("card").SetColor(CounterColour);
         rect.GetGameObject().GetComponent<ui::Image>()->SetRaycastTarget(false);

@@ -11,10 +11,6 @@ namespace starlane {
 namespace {
 
 using Colour = PlotCanvas::Colour;
-constexpr Colour Background = PlotCanvas::Paper;
-constexpr Colour Ink = PlotCanvas::Ink;
-constexpr Colour Grid = PlotCanvas::Grid;
-constexpr Colour Bar = PlotCanvas::Series;
 constexpr Colour Idle{200, 60, 50};
 constexpr Colour Target{40, 160, 70};
 
@@ -52,7 +48,7 @@ std::string EvalChart::WritePng(const std::vector<LevelEvaluation>& levels, cons
     const int columns = std::max<int>(1, static_cast<int>(levels.size()));
     const int width = std::max(720, Left + Right + columns * ColumnPixels);
     const int height = Top + 4 * (PanelHeight + PanelGap);
-    PlotCanvas canvas(width, height, Background);
+    PlotCanvas canvas(width, height, PlotCanvas::Paper);
 
     int field = 0;
     double worstWalls = 2.0;
@@ -82,27 +78,29 @@ std::string EvalChart::WritePng(const std::vector<LevelEvaluation>& levels, cons
             const double t = std::clamp((v - panel.low) / (panel.high - panel.low), 0.0, 1.0);
             return bottom - static_cast<int>(std::lround(t * PanelHeight));
         };
-        canvas.Text(Left, top - 22, panel.title, Ink);
+        canvas.Text(Left, top - 22, panel.title, PlotCanvas::Ink);
         for (double v : {panel.low, panel.high}) {
-            canvas.Rect(Left, toY(v), plotRight, toY(v), Grid);
-            canvas.Text(Left - 8 - PlotCanvas::TextWidth(Label(v)), toY(v) - 7, Label(v), Ink);
+            canvas.Rect(Left, toY(v), plotRight, toY(v), PlotCanvas::Grid);
+            canvas.Text(Left - 8 - PlotCanvas::TextWidth(Label(v)), toY(v) - 7, Label(v), PlotCanvas::Ink);
         }
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const int x0 = Left + static_cast<int>(i) * ColumnPixels + 8;
             const int barWidth = panel.second ? (ColumnPixels - 16) / 2 : ColumnPixels - 16;
-            canvas.Rect(x0, toY(panel.first(levels[i])), x0 + barWidth - 1, bottom, panel.second ? Idle : Bar);
+            canvas.Rect(x0, toY(panel.first(levels[i])), x0 + barWidth - 1, bottom,
+                        panel.second ? Idle : PlotCanvas::Series);
             if (panel.second)
-                canvas.Rect(x0 + barWidth, toY(panel.second(levels[i])), x0 + 2 * barWidth - 1, bottom, Bar);
+                canvas.Rect(x0 + barWidth, toY(panel.second(levels[i])), x0 + 2 * barWidth - 1, bottom,
+                            PlotCanvas::Series);
             if (p == 3) {
                 const std::string number = std::to_string(i + 1);
-                canvas.Text(x0 + barWidth - PlotCanvas::TextWidth(number) / 2, bottom + 6, number, Ink);
+                canvas.Text(x0 + barWidth - PlotCanvas::TextWidth(number) / 2, bottom + 6, number, PlotCanvas::Ink);
             }
         }
         canvas.Rect(Left, toY(panel.target), plotRight, toY(panel.target) + 1, Target);
         canvas.Text(plotRight - PlotCanvas::TextWidth(Label(panel.target)), toY(panel.target) - 18, Label(panel.target),
                     Target);
-        canvas.Rect(Left, top, Left + 1, bottom, Ink);
-        canvas.Rect(Left, bottom, plotRight, bottom + 1, Ink);
+        canvas.Rect(Left, top, Left + 1, bottom, PlotCanvas::Ink);
+        canvas.Rect(Left, bottom, plotRight, bottom + 1, PlotCanvas::Ink);
     }
     return canvas.WritePng(path);
 }
