@@ -73,6 +73,7 @@ TrainingResult RunTraining(const TrainingRun& run, std::string& error) {
     error = trainer.Train(startGeneration + run.Generations(), outputs);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.generations = trainer.Generation() - startGeneration;
+    result.idleShare = trainer.IdleShare();
     result.agentSteps = trainer.AgentSteps() - startSteps;
     const std::vector<LearningCurveRow>& rows = trainer.Curve().rows;
     if (rows.size() > static_cast<std::size_t>(startGeneration)) {
@@ -117,6 +118,8 @@ void AddTrainCommand(CLI::App& app, const AppOptions& options) {
         std::printf("trained %d generations, %lld agent steps in %.1f s (%.0f steps per second)\n", result.generations,
                     static_cast<long long>(result.agentSteps), result.seconds,
                     result.seconds > 0.0 ? static_cast<double>(result.agentSteps) / result.seconds : 0.0);
+        std::printf("workers idle %.1f %% of the time, waiting for the last episodes of a generation\n",
+                    100.0 * result.idleShare);
         std::printf("mean episode reward: %.3f in the first generation, %.3f in the last\n", result.firstMeanReward,
                     result.lastMeanReward);
         std::printf("model: %s\ncurve: %s, %s\ncheckpoint: %s\n", run->out.string().c_str(),

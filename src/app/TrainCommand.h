@@ -55,6 +55,8 @@ struct TrainingResult {
     double firstMeanReward = 0.0;
     double lastMeanReward = 0.0;
     double seconds = 0.0;
+    /// Share of the workers' time spent waiting for the last episodes of a generation.
+    double idleShare = 0.0;
 };
 
 /// The outputs of a run with model `out`: the curve and checkpoint paths beside it.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/agents/BehaviourParameters.h"
 #include "engine/scene/World.h"
@@ -62,6 +65,29 @@ TEST(TrainCommand, ResumeGoesOnFromTheCheckpoint) {
     int lines = 0;
     for (std::string line; std::getline(csv, line);) ++lines;
     EXPECT_EQ(lines, 4) << "the resumed curve keeps the first two generations";
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Episodes land on whichever worker is free, on generated tracks: the model must not tell.
+TEST(TrainCommand, OneTwoAndThreeWorkersWriteTheSameModelBytes) {
+    testing::TempFolder folder;
+    std::vector<std::string> models;
+    for (int workers : {1, 2, 3}) {
+        TrainingRun run = TinyRun(folder.Path() / ("w" + std::to_string(workers) + ".policy"), 2);
+        run.workers = workers;
+        run.pairsPerGeneration = 5;  // ten episodes: no worker count divides the work evenly
+        std::string error;
+        RunTraining(run, error);
+        ASSERT_TRUE(error.empty()) << error;
+        models.push_back(FileBytes(run.out));
+        ASSERT_FALSE(models.back().empty());
+    }
+    EXPECT_TRUE(models[0] == models[1]) << "2 workers differ from 1";
+    EXPECT_TRUE(models[0] == models[2]) << "3 workers differ from 1";
 }
 
 TEST(TrainCommand, RefusesBadInputsWithAClearError) {

@@ -1,13 +1,11 @@
 #include "engine/agents/EvolutionTrainer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <thread>
 #include <utility>
 
 #include "engine/agents/BinaryReader.h"
@@ -36,7 +34,10 @@ double RankKey(double reward) { return std::isnan(reward) ? -std::numeric_limits
 }  // namespace
 
 EvolutionTrainer::EvolutionTrainer(PolicyLayout layout, EvolutionSettings settingsIn, const ArenaFactory& makeArena)
-    : settings(settingsIn), policy(std::move(layout)) {
+    : settings(settingsIn),
+      policy(std::move(layout)),
+      pool(std::max(1, settingsIn.threadCount)),
+      workers(static_cast<std::size_t>(pool.WorkerCount())) {
     assert(settings.pairsPerGeneration >= 1 && "EvolutionTrainer: pairsPerGeneration must be at least 1");
     assert(settings.threadCount >= 1 && "EvolutionTrainer: threadCount must be at least 1");
     AgentRandom random(AgentRandom::Mix(settings.seed, 0));
@@ -72,38 +73,28 @@ void EvolutionTrainer::RunGeneration() {
     for (MemberResult& result : results) result.stats.Reset(policy.Layout().inputCount);
 
     // Members are handed out in order to whichever worker is free; pair p's two mirrored members
-    // usually land on the same worker, which then makes the noise once for both.
-    std::atomic<int> next{0};
-    const auto work = [&](int worker) {
-        Policy member = policy;
-        std::vector<float> noise;
-        int noisePair = -1;
-        for (int m = next.fetch_add(1); m < population; m = next.fetch_add(1)) {
-            const int pair = m / 2;
-            const float sign = m % 2 == 0 ? 1.0f : -1.0f;
-            if (pair != noisePair) {
-                FillNoise(pair, noise);
-                noisePair = pair;
-            }
-            std::span<const float> base = policy.Parameters();
-            std::span<float> weights = member.Parameters();
-            const float step = sign * settings.noiseDeviation;
-            for (std::size_t j = 0; j < weights.size(); ++j) weights[j] = base[j] + step * noise[j];
-            MemberResult& result = results[static_cast<std::size_t>(m)];
-            const EpisodeOutcome outcome = arenas[static_cast<std::size_t>(worker)]->RunEpisode(
-                member, EpisodeSeed(pair), settings.sampleActions, result.stats);
-            result.reward = outcome.meanReward;
-            result.steps = outcome.agentSteps;
+    // usually land on the same worker, which then makes the noise once for both. Each worker
+    // starts the generation from the current policy (weights and input normalisation).
+    for (WorkerScratch& scratch : workers) scratch.member = policy;
+    pool.Run(population, [&](int worker, int m) {
+        WorkerScratch& scratch = workers[static_cast<std::size_t>(worker)];
+        const int pair = m / 2;
+        const float sign = m % 2 == 0 ? 1.0f : -1.0f;
+        if (pair != scratch.noisePair || generation != scratch.noiseGeneration) {
+            FillNoise(pair, scratch.noise);
+            scratch.noisePair = pair;
+            scratch.noiseGeneration = generation;
         }
-    };
-    if (settings.threadCount == 1) {
-        work(0);
-    } else {
-        std::vector<std::thread> threads;
-        threads.reserve(static_cast<std::size_t>(settings.threadCount));
-        for (int w = 0; w < settings.threadCount; ++w) threads.emplace_back(work, w);
-        for (std::thread& thread : threads) thread.join();
-    }
+        std::span<const float> base = policy.Parameters();
+        std::span<float> weights = scratch.member->Parameters();
+        const float step = sign * settings.noiseDeviation;
+        for (std::size_t j = 0; j < weights.size(); ++j) weights[j] = base[j] + step * scratch.noise[j];
+        MemberResult& result = results[static_cast<std::size_t>(m)];
+        const EpisodeOutcome outcome = arenas[static_cast<std::size_t>(worker)]->RunEpisode(
+            *scratch.member, EpisodeSeed(pair), settings.sampleActions, result.stats);
+        result.reward = outcome.meanReward;
+        result.steps = outcome.agentSteps;
+    });
 
     // Centred ranks in [-0.5, 0.5]: the update ignores the scale of the rewards and outliers.
     std::vector<int> order(static_cast<std::size_t>(population));

@@ -8,9 +8,11 @@
 // state: a run resumed from it continues exactly as the run that wrote it would have.
 //
 // Traps:
-// - The arena factory is called once per worker thread, from the constructor; each arena is used
-//   by its own thread only. Arenas must satisfy TrainingArena's contract (outcome depends on the
-//   policy and seed alone) or the run stops repeating.
+// - The worker threads are made once, by the constructor, and kept for every generation; the
+//   arena factory is called once per worker, from the constructor, and each arena is used by its
+//   own worker only. Episodes are handed out one by one to whichever worker is free, and a
+//   generation ends when its last episode does (the update needs every reward). Arenas must satisfy TrainingArena's
+//   contract (outcome depends on the policy and seed alone) or the run stops repeating.
 // - Inputs are normalised from the observations seen so far (mean and deviation per input); the
 //   saved model carries that normalisation, so it decides on raw observations.
 #pragma once
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "engine/agents/ObservationStats.h"
 #include "engine/agents/Policy.h"
 #include "engine/agents/TrainingArena.h"
+#include "engine/core/WorkerPool.h"
 
 namespace starlane {
 
@@ -96,6 +100,9 @@ public:
     /// One row per finished generation.
     const LearningCurve& Curve() const { return curve; }
     const EvolutionSettings& Settings() const { return settings; }
+    /// Share of the workers' time spent waiting for a generation's last episodes, over every
+    /// generation so far, in [0, 1].
+    double IdleShare() const { return pool.IdleShare(); }
 
     /// Writes the whole training state; returns an error text, empty on success.
     std::string SaveCheckpoint(const std::filesystem::path& path) const;
@@ -108,8 +115,19 @@ private:
     std::uint64_t EpisodeSeed(int pair) const;
     void UpdateNormalisation();
 
+    // What a worker keeps between its episodes: the candidate being evaluated and the noise of
+    // the pair (of that generation) it was made for.
+    struct WorkerScratch {
+        std::optional<Policy> member;
+        std::vector<float> noise;
+        int noisePair = -1;
+        int noiseGeneration = -1;
+    };
+
     EvolutionSettings settings;
     Policy policy;
+    WorkerPool pool;
+    std::vector<WorkerScratch> workers;
     std::vector<std::unique_ptr<TrainingArena>> arenas;
     std::vector<float> adamFirst;
     std::vector<float> adamSecond;
