@@ -105,4 +105,17 @@ ParticleSettings Celebration() {
     return s;
 }
 
+TrailSettings ShipTrail(const glm::vec4& engineColour) {
+    TrailSettings s;
+    s.lifetimeSeconds = 0.1f;
+    s.minVertexDistance = 0.5f;
+    s.startWidth = 0.6f;
+    s.endWidth = 0.0f;
+    s.startColour = glm::vec4(glm::vec3(engineColour), 0.75f);
+    s.endColour = glm::vec4(glm::vec3(engineColour), 0.0f);
+    s.blend = BlendMode::Additive;
+    s.maxPoints = 64;
+    return s;
+}
+
 }  // namespace starlane::ParticlePresets

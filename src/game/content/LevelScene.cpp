@@ -40,6 +40,7 @@
 #include "game/flow/RewardObject.h"
 #include "game/flow/ScrollSnapRect.h"
 #include "game/race/CountdownUI.h"
+#include "game/race/LeaderCrown.h"
 #include "game/race/LevelHandler.h"
 #include "game/race/LevelWinPage.h"
 #include "game/race/ParticleTrigger.h"
@@ -92,7 +93,7 @@ GameObject& MakePlayerTemplate(World& world) {
     ship.AddComponent<BoxCollider>(ShipTemplates::BodySize);
     GameObject& tail = world.CreateObject("Trail", &ship.GetTransform());
     tail.GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, -ShipTemplates::BodySize.z / 2.0f));
-    tail.AddComponent<TrailEffect>();
+    tail.AddComponent<TrailEffect>(ParticlePresets::ShipTrail());
     GameObject& explosion = world.CreateObject("Explosion", &ship.GetTransform());
     explosion.AddComponent<ParticleEffect>(ParticlePresets::Explosion());
     explosion.SetActive(false);
@@ -118,7 +119,8 @@ GameObject& MakePlayerTemplate(World& world) {
 }
 
 // The leader's crown: a small gold band lying flat with three points, above the ship, so that from
-// the chase camera it reads as a crown and leaves the track ahead clear.
+// the chase camera it reads as a crown and leaves the track ahead clear; faded while the leader
+// is the player's own ship, right in front of the camera.
 GameObject& MakeCrownTemplate(World& world) {
     GameObject& crown = world.CreateTemplate("Crown");
     const glm::vec4 gold(1.0f, 0.8f, 0.2f, 1.0f);
@@ -137,6 +139,7 @@ GameObject& MakeCrownTemplate(World& world) {
     tips.GetTransform().SetLocalPosition(Vec3(0.0f, CrownHeight, 0.0f));
     tips.AddComponent<MeshRenderer>(ShareMesh(points.Build()),
                                     Material::Glow(glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), 0.8f));
+    crown.AddComponent<LeaderCrown>();
     return crown;
 }
 

@@ -33,7 +33,7 @@ GameObject& ShipTemplates::MakeOpponent(World& world, const std::filesystem::pat
 
     GameObject& tail = world.CreateObject("Trail", &ship.GetTransform());
     tail.GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, -BodySize.z / 2.0f));
-    tail.AddComponent<TrailEffect>();
+    tail.AddComponent<TrailEffect>(ParticlePresets::ShipTrail());
 
     GameObject& explosion = world.CreateObject("Explosion", &ship.GetTransform());
     explosion.AddComponent<ParticleEffect>(ParticlePresets::Explosion());

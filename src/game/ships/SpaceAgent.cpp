@@ -11,12 +11,14 @@
 #include "engine/render/TrailEffect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "game/art/ShipColours.h"
 #include "game/core/Tags.h"
 #include "game/flow/Player.h"
 #include "game/gadgets/PresentBox.h"
 #include "game/race/RaceManager.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/Destructible.h"
+#include "game/ships/ShipLivery.h"
 
 namespace starlane {
 
@@ -45,6 +47,17 @@ int SpaceAgent::RacesPlayed() const {
     return raceManager->player->racesPlayed;
 }
 
+void SpaceAgent::TintTrail() {
+    const ShipLivery* livery = meshObject ? meshObject->GetComponent<ShipLivery>() : nullptr;
+    if (!livery) return;
+    // The engines' colour; the alphas stay as the template set them.
+    const glm::vec3 engine(ShipColours::Scheme(livery->scheme).engine);
+    TrailSettings settings = trail->Settings();
+    settings.startColour = glm::vec4(engine, settings.startColour.w);
+    settings.endColour = glm::vec4(engine, settings.endColour.w);
+    trail->SetSettings(settings);
+}
+
 void SpaceAgent::InitialiseAgent() {
     if (feverMode) feverMode->SetActive(false);
     if (meshObject) {
@@ -67,6 +80,7 @@ void SpaceAgent::InitialiseAgent() {
     if (trail) {
         trail->Clear();
         trail->SetEmitting(false);
+        TintTrail();
     }
     if (CompareTag(Tags::Agent)) {
         rayPerception = GetComponent<RayPerceptionSensor>();

@@ -129,6 +129,7 @@ public:
     int smashed = 0;
 
     // Agent hooks.
+    /// Model instantiated, frozen, trail cleared, off and in the model's engine colour.
     void InitialiseAgent() override;
     void Observe(VectorSensor& sensor) override;
     /// An opponent's observations of this ship (next checkpoint offset, then the rays; misses
@@ -178,6 +179,8 @@ public:
 protected:
     /// Whether this ship runs the training rules.
     bool Training() const;
+    /// Gives the trail the engines' colour of the model's livery (none: the template's colour).
+    void TintTrail();
 };
 
 }  // namespace starlane

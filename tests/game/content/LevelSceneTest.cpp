@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,13 +12,19 @@
 #include "engine/device/Input.h"
 #include "engine/device/LinkOpener.h"
 #include "engine/device/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/TrailEffect.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/art/ShipColours.h"
 #include "game/content/GameScenes.h"
 #include "game/core/SceneIndex.h"
 #include "game/race/RaceFixture.h"
+#include "game/ships/ShipLivery.h"
 #include "game/ui/GameLinks.h"
 #include "support/QuietWorld.h"
 #include "support/TapByName.h"
@@ -126,6 +133,60 @@ TEST(LevelScene, PageButtonsOpenTheirLinksAndGiveFeedback) {
 
 // The race HUD at portrait, landscape and a squarer window: every element on the screen, none over
 // another, and the joystick in the lower left quarter, off the ship in the middle.
+// Every visible point of the player's trail, as pixels from the top of a 540 x 960 screen seen
+// through the game's camera.
+std::vector<float> TrailScreenRows(World& world, const SpacePlayer& ship) {
+    const Camera* camera = world.FindObjectOfType<Camera>();
+    EXPECT_NE(camera, nullptr);
+    std::vector<float> rows;
+    if (!camera || !ship.trail) return rows;
+    const TrailRibbon& ribbon = ship.trail->Ribbon();
+    for (const TrailPoint& point : ribbon.Points()) {
+        if (ribbon.ColourOf(point).w < 0.05f) continue;  // faded out
+        rows.push_back(WorldToScreen(camera->View(), 540, 960, point.position).y);
+    }
+    return rows;
+}
+
+// Length of the ribbon from its oldest point to the ship (units).
+float TrailLength(const SpacePlayer& ship) {
+    const std::deque<TrailPoint>& points = ship.trail->Ribbon().Points();
+    return points.empty() ? 0.0f : glm::distance(points.front().position, points.back().position);
+}
+
+TEST(LevelScene, TrailShowsSpeedAndStaysAboveTheJoystick) {
+    testing::RaceFixture fixture;
+    World& world = fixture.world;
+    world.GetSystem<Screen>().SetSize(540, 960);
+    RaceManager& race = fixture.Race();
+    race.StartRaceFunc();
+    ASSERT_TRUE(world.RunUntil([&] { return !fixture.Game().gameOver; }, 60 * 30));
+    SpacePlayer& ship = fixture.Ship();
+    ASSERT_TRUE(ship.trail);
+    const float joystickTop = 960.0f - race.joystick->GetComponent<ui::RectTransform>()->ScreenRect().YMax();
+    for (const Ref<SpaceAgent>& flyer : race.agentList) {
+        const ShipLivery* livery = flyer->meshObject ? flyer->meshObject->GetComponent<ShipLivery>() : nullptr;
+        ASSERT_NE(livery, nullptr);
+        EXPECT_EQ(glm::vec3(flyer->trail->Settings().startColour),
+                  glm::vec3(ShipColours::Scheme(livery->scheme).engine))
+            << flyer->agentName << "'s trail is not in its engines' colour";
+    }
+
+    world.RunFrames(120);  // up to cruising speed
+    const float cruising = TrailLength(ship);
+    const std::vector<float> cruisingRows = TrailScreenRows(world, ship);
+    ASSERT_FALSE(cruisingRows.empty());
+    EXPECT_GT(cruising, 5.0f) << "a trail a player sees";
+    for (const float row : cruisingRows) EXPECT_LT(row, joystickTop) << "the trail reaches down to the joystick";
+
+    ship.StartRoutine(ship.Booster(1.5f));
+    world.RunFrames(45);
+    ASSERT_TRUE(ship.boost);
+    EXPECT_GT(TrailLength(ship), 1.4f * cruising) << "a boost shows in the trail's length";
+    for (const float row : TrailScreenRows(world, ship))
+        EXPECT_LT(row, joystickTop) << "the boosting trail reaches down to the joystick";
+}
+
 TEST(LevelScene, RaceHudHoldsAtEveryAspect) {
     testing::RaceFixture fixture;
     World& world = fixture.world;
