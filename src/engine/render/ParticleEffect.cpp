@@ -6,6 +6,16 @@
 
 namespace starlane {
 
+ParticleEffect& ParticleEffect::CreateStopped(World& world, const std::string& name, Transform& parent,
+                                              const ParticleSettings& settings) {
+    GameObject& object = world.CreateObject(name, &parent);
+    object.SetActive(false);  // an effect added to an active object plays at once
+    ParticleEffect& effect = object.AddComponent<ParticleEffect>(settings);
+    effect.playOnAwake = false;
+    object.SetActive(true);
+    return effect;
+}
+
 void ParticleEffect::Awake() {
     if (seed == 0) seed = GetWorld().GetSystem<RenderSystem>().NextEffectSeed();
     emitter.Reseed(seed);

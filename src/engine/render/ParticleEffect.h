@@ -4,13 +4,15 @@
 // Play(), Stop() (emission ends, particles live out), Clear() and IsPlaying() work the same with
 // or without a renderer, so game logic that asks whether an effect is still playing behaves the
 // same in headless runs. With `playOnAwake`, the effect plays each time it is enabled; a copy of
-// a template made with it therefore plays at once (pickup bursts).
+// a template made with it therefore plays at once (pickup bursts). Added to an active object it
+// starts before the flag can be cleared: CreateStopped makes one that waits for Play().
 //
 // Deterministic: with `seed` 0 (the default) the world's render system hands out a seed in the
 // order effects first wake, so the same scene gives the same particles; set a seed to fix it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Component.h"
@@ -22,6 +24,11 @@ public:
     ParticleEffect() = default;
     explicit ParticleEffect(const ParticleSettings& initialSettings) : emitter(initialSettings) {}
     ParticleEffect(const ParticleEffect& other) = default;
+
+    /// A new object `name` under `parent` with an effect that waits for Play() (`playOnAwake`
+    /// off, so copies of it wait too).
+    static ParticleEffect& CreateStopped(World& world, const std::string& name, Transform& parent,
+                                         const ParticleSettings& settings);
 
     /// Play whenever the component becomes enabled and active.
     bool playOnAwake = true;

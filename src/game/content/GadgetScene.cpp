@@ -91,15 +91,6 @@ ui::Text& Words(World& world, const std::string& name, RectTransform& parent, Ve
     return label;
 }
 
-ParticleEffect& Effect(World& world, const std::string& name, Transform& parent, const ParticleSettings& settings) {
-    GameObject& object = world.CreateObject(name, &parent);
-    object.SetActive(false);
-    ParticleEffect& effect = object.AddComponent<ParticleEffect>(settings);
-    effect.playOnAwake = false;
-    object.SetActive(true);
-    return effect;
-}
-
 AudioSource& Sound(World& world, const std::string& name, Transform& parent, GameClip clip) {
     GameObject& object = world.CreateObject(name, &parent);
     return object.AddComponent<AudioSource>(GameClips::Shared(world.GetSystem<AudioSystem>(), clip));
@@ -118,7 +109,8 @@ GameObject& MakePickup(World& world, const GadgetAssets::Pickup& pickup) {
                                                                           glm::vec4(1.0f, 0.85f, 0.3f, 1.0f))),
                                           Material::LitColour(glm::vec4(1.0f)));
         PresentBox& box = object.AddComponent<PresentBox>();
-        box.glowParticle = &Effect(world, "Glow", object.GetTransform(), ParticlePresets::Pickup());
+        box.glowParticle =
+            &ParticleEffect::CreateStopped(world, "Glow", object.GetTransform(), ParticlePresets::Pickup());
         box.glowParticle->playOnAwake = true;
         GameObject& burst = world.CreateTemplate("GiftBurst");
         burst.AddComponent<ParticleEffect>(ParticlePresets::Celebration());
@@ -321,8 +313,9 @@ void GadgetScene::EquipFever(World& world, GameObject& shipTemplate, bool agent)
     fever.spacePlayer = &shipTemplate;
     fever.agent = agent;
     ParticleSettings aura = ParticlePresets::Celebration();
-    fever.feverPsOne = &Effect(world, "FeverAura", object.GetTransform(), aura);
-    fever.feverPsTwo = &Effect(world, "FeverSparks", object.GetTransform(), ParticlePresets::Boost());
+    fever.feverPsOne = &ParticleEffect::CreateStopped(world, "FeverAura", object.GetTransform(), aura);
+    fever.feverPsTwo =
+        &ParticleEffect::CreateStopped(world, "FeverSparks", object.GetTransform(), ParticlePresets::Boost());
     // The aura itself: a glowing shell around the ship while the fever lasts.
     GameObject& shell = world.CreateObject("AuraShell", &object.GetTransform());
     shell.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Sphere(7.0f, glm::vec4(1.0f))),
@@ -341,8 +334,10 @@ GadgetScene GadgetScene::Build(World& world, SpaceArea& area, ui::RectTransform&
     GameObject& flash = world.CreateTemplate("MiniMisilFire");
     flash.AddComponent<ParticleEffect>(ParticlePresets::Explosion());
     manager.miniMisilFire = &flash;
-    manager.PsSlotStarted = &Effect(world, "SlotStarted", object.GetTransform(), ParticlePresets::Pickup());
-    manager.PsSlotEnded = &Effect(world, "SlotEnded", object.GetTransform(), ParticlePresets::Celebration());
+    manager.PsSlotStarted =
+        &ParticleEffect::CreateStopped(world, "SlotStarted", object.GetTransform(), ParticlePresets::Pickup());
+    manager.PsSlotEnded =
+        &ParticleEffect::CreateStopped(world, "SlotEnded", object.GetTransform(), ParticlePresets::Celebration());
     manager.spinSound = &Sound(world, "SpinSound", object.GetTransform(), GameClip::SlotSpin);
     manager.spinSound->loop = true;
     manager.resultSound = &Sound(world, "ResultSound", object.GetTransform(), GameClip::SlotResult);
@@ -405,9 +400,10 @@ GameObject& GadgetScene::MakeMisil(World& world, const std::string& name, float 
     component.force = speed;
     component.explosionForce = force;
     component.radius = radius;
-    component.trail = &Effect(world, "Trail", misil.GetTransform(), ParticlePresets::Boost());
+    component.trail = &ParticleEffect::CreateStopped(world, "Trail", misil.GetTransform(), ParticlePresets::Boost());
     component.trail->playOnAwake = true;
-    component.PsExplosion = &Effect(world, "Explosion", misil.GetTransform(), ParticlePresets::Explosion());
+    component.PsExplosion =
+        &ParticleEffect::CreateStopped(world, "Explosion", misil.GetTransform(), ParticlePresets::Explosion());
     component.explosionSound = &Sound(world, "ExplosionSound", misil.GetTransform(), GameClip::Explosion);
     misil.SetActive(false);
     return misil;

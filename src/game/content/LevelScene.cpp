@@ -70,17 +70,6 @@ namespace {
 constexpr float CrownHeight = 1.3f;
 constexpr float CrownRadius = 0.7f;
 
-// An effect that waits to be played: made on an inactive object, since an effect added to an
-// active one starts at once, before its flag could be cleared.
-ParticleEffect& Effect(World& world, const std::string& name, Transform& parent, const ParticleSettings& settings) {
-    GameObject& object = world.CreateObject(name, &parent);
-    object.SetActive(false);
-    ParticleEffect& effect = object.AddComponent<ParticleEffect>(settings);
-    effect.playOnAwake = false;
-    object.SetActive(true);
-    return effect;
-}
-
 // The player's ship: the opponent's body with the player's own behaviour (the joystick; a ray
 // sensor too, so a tool can fly it with the opponents' policy).
 GameObject& MakePlayerTemplate(World& world) {
@@ -110,10 +99,12 @@ GameObject& MakePlayerTemplate(World& world) {
     SpacePlayer& player = ship.AddComponent<SpacePlayer>();
     player.explosionEffect = &explosion;
     player.feverMode = &fever;
-    player.diamondPickup = &Effect(world, "DiamondPickup", ship.GetTransform(), ParticlePresets::Pickup());
-    player.misilKill = &Effect(world, "MisilKill", ship.GetTransform(), ParticlePresets::Explosion());
+    player.diamondPickup =
+        &ParticleEffect::CreateStopped(world, "DiamondPickup", ship.GetTransform(), ParticlePresets::Pickup());
+    player.misilKill =
+        &ParticleEffect::CreateStopped(world, "MisilKill", ship.GetTransform(), ParticlePresets::Explosion());
     player.coolParticles.emplace_back(
-        &Effect(world, "Celebration", ship.GetTransform(), ParticlePresets::Celebration()));
+        &ParticleEffect::CreateStopped(world, "Celebration", ship.GetTransform(), ParticlePresets::Celebration()));
     ship.SetActive(false);
     return ship;
 }
@@ -148,7 +139,8 @@ void AddFinishLineSparks(World& world, SpaceArea& area) {
     GameObject* finish = area.finishPrefab.Get();
     if (!finish) return;
     ParticleTrigger& trigger = finish->AddComponent<ParticleTrigger>();
-    trigger.psFinishLine = &Effect(world, "FinishLineSparks", finish->GetTransform(), ParticlePresets::Celebration());
+    trigger.psFinishLine = &ParticleEffect::CreateStopped(world, "FinishLineSparks", finish->GetTransform(),
+                                                          ParticlePresets::Celebration());
 }
 
 // The ship templates: the opponent with every ship model, and the player's ship.
@@ -200,11 +192,12 @@ struct PlayerEffects {
 
 PlayerEffects BuildPlayerEffects(World& world) {
     Transform& parent = world.CreateObject("PlayerEffects").GetTransform();
-    ParticleEffect& boost = Effect(world, "Boost", parent, ParticlePresets::Boost());
-    ParticleEffect& shortBoost = Effect(world, "ShortBoost", parent, ParticlePresets::Boost());
-    ParticleEffect& dragDown = Effect(world, "DragDown", parent, ParticlePresets::DragSparks());
-    ParticleEffect& dragLeft = Effect(world, "DragLeft", parent, ParticlePresets::DragSparks());
-    ParticleEffect& dragRight = Effect(world, "DragRight", parent, ParticlePresets::DragSparks());
+    ParticleEffect& boost = ParticleEffect::CreateStopped(world, "Boost", parent, ParticlePresets::Boost());
+    ParticleEffect& shortBoost = ParticleEffect::CreateStopped(world, "ShortBoost", parent, ParticlePresets::Boost());
+    ParticleEffect& dragDown = ParticleEffect::CreateStopped(world, "DragDown", parent, ParticlePresets::DragSparks());
+    ParticleEffect& dragLeft = ParticleEffect::CreateStopped(world, "DragLeft", parent, ParticlePresets::DragSparks());
+    ParticleEffect& dragRight =
+        ParticleEffect::CreateStopped(world, "DragRight", parent, ParticlePresets::DragSparks());
     return {boost, shortBoost, dragDown, dragLeft, dragRight};
 }
 
@@ -239,7 +232,7 @@ ParticleEffect& BuildCelebration(World& world, GameObject& camera, const std::st
     SimpleCamFollow& follow = object.AddComponent<SimpleCamFollow>();
     follow.player = &camera;
     follow.offset = Vec3(0.0f, 4.0f, 30.0f);
-    return Effect(world, "Confetti", object.GetTransform(), ParticlePresets::Celebration());
+    return ParticleEffect::CreateStopped(world, "Confetti", object.GetTransform(), ParticlePresets::Celebration());
 }
 
 // The screen controller and the back key with every page, button, counter and pop-up. Left
@@ -554,7 +547,8 @@ ShopManager& BuildShop(World& world, const LevelHud& hud, Player& player, RaceMa
     end.GetTransform().SetLocalPosition(Vec3(45.0f, 25.0f, 0.0f));
     shop.startPosition = &start;
     shop.endPosition = &end;
-    shop.animateParticle = &Effect(world, "ShopSparkle", showcase.GetTransform(), ParticlePresets::Pickup());
+    shop.animateParticle =
+        &ParticleEffect::CreateStopped(world, "ShopSparkle", showcase.GetTransform(), ParticlePresets::Pickup());
     GameObject& models = world.CreateObject("ShopModels", &showcase.GetTransform());
     for (const ScriptableReward& ship : roster) {
         const std::size_t index = static_cast<std::size_t>(std::stoi(ship.rewardNave.substr(4)));
