@@ -1,7 +1,5 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/physics/SphereSweep.h"
-
 #include <cassert>
 
 #include "engine/physics/PhysicsObject.h"
@@ -30,15 +28,11 @@ void BoxCollider::SetSurfaceFace(const std::optional<Vec3>& localNormal) {
     ShapeChanged();
 }
 
-Vec3 BoxCollider::ClosestPoint(const Vec3& position) const {
-    const Vec3 half = glm::abs(size) * AbsoluteScale() * 0.5f;
-    const Vec3 middle = WorldCenter();
-    const Quat rotation = GetTransform().Rotation();
-    const Vec3 local = glm::inverse(rotation) * (position - middle);
-    const Vec3 clamped = glm::clamp(local, -half, half);
-    if (clamped == local) return position;
-    return middle + rotation * clamped;
+std::optional<WorldShape> BoxCollider::ShapeInWorld() const {
+    return WorldShape::Box(WorldCenter(), glm::abs(size) * AbsoluteScale() * 0.5f, GetTransform().Rotation());
 }
+
+Vec3 BoxCollider::ClosestPoint(const Vec3& position) const { return ShapeInWorld()->ClosestPoint(position); }
 
 std::unique_ptr<ColliderShape> BoxCollider::MakeShape(const Vec3& scale) const {
     auto made = std::make_unique<ColliderShape>();
@@ -58,19 +52,8 @@ std::unique_ptr<ColliderShape> BoxCollider::MakeShape(const Vec3& scale) const {
 
 Collider::SweepResult BoxCollider::SweepSphere(const Vec3& origin, const Vec3& direction, float radius,
                                                float maxDistance, RaycastHit& hit) const {
-    const Vec3 half = glm::abs(size) * AbsoluteScale() * 0.5f;
-    const Vec3 middle = WorldCenter();
-    const Quat toLocal = glm::inverse(GetTransform().Rotation());
-    std::optional<float> distance =
-        SphereSweep::RayToRoundedBox(toLocal * (origin - middle), toLocal * direction, half, radius, maxDistance);
-    if (!distance || *distance <= 0.0f) return SweepResult::Miss;
-    const Vec3 centre = origin + direction * *distance;
-    hit.collider = const_cast<BoxCollider*>(this);
-    hit.distance = *distance;
-    hit.point = ClosestPoint(centre);
-    hit.normal = Math::Normalized(centre - hit.point);
-    if (glm::dot(hit.normal, hit.normal) < 0.5f) hit.normal = -direction;
-    return SweepResult::Hit;
+    const bool met = ShapeInWorld()->Sweep(origin, direction, radius, maxDistance, const_cast<BoxCollider*>(this), hit);
+    return met ? SweepResult::Hit : SweepResult::Miss;
 }
 
 }  // namespace starlane

@@ -21,9 +21,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/WorldShape.h"
 #include "engine/scene/Component.h"
 
 namespace starlane {
@@ -60,6 +62,9 @@ public:
     /// then ask Bullet). A sweep whose start sphere already touches the collider is a miss.
     virtual SweepResult SweepSphere(const Vec3& origin, const Vec3& direction, float radius, float maxDistance,
                                     RaycastHit& hit) const;
+    /// The shape where it stands now, for shapes that sweep in closed form (boxes and spheres);
+    /// nothing for the others. Casts keep it until the collider moves.
+    virtual std::optional<WorldShape> ShapeInWorld() const { return std::nullopt; }
 
     void OnEnable() override;
     void OnDisable() override;

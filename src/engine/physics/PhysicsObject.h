@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,8 +71,9 @@ struct PhysicsObject {
     std::vector<std::unique_ptr<ColliderShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> emptyShape;
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a Body
-    std::size_t index = 0;                      // in PhysicsWorld::objects
+    std::unique_ptr<btCollisionObject> object;    // a btRigidBody for a Body
+    std::size_t index = 0;                        // in PhysicsWorld::objects
+    std::uint32_t sweepSlot = ~std::uint32_t{0};  // its entry in the SweepIndex, if it has one
     bool inWorld = false;
     bool touchesNothing = false;  // no shape to collide with
     bool hasTrigger = false;      // Static and Follower: the collider is a trigger

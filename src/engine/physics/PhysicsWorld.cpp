@@ -11,6 +11,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SweepIndex.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -74,19 +75,8 @@ bool SamePose(const btTransform& a, const btTransform& b) {
     return btFabs(a.getRotation().dot(b.getRotation())) >= SameRotationDot;
 }
 
-// The collider is on its way out: switched off, or its object (or a parent) is to be destroyed.
-bool Departing(const Collider& collider) {
-    if (!collider.IsSimulated() || !collider.IsActiveAndEnabled()) return true;
-    for (const Transform* at = &collider.GetTransform(); at; at = at->Parent()) {
-        if (at->GetGameObject().IsDestroyRequested()) return true;
-    }
-    return false;
-}
-
 bool Matches(const Collider& collider, LayerMask mask, QueryTriggers triggers) {
-    if ((mask & LayerBit(collider.Layer())) == 0) return false;
-    if (triggers == QueryTriggers::Ignore && collider.IsTrigger()) return false;
-    return !Departing(collider);
+    return QueryCounts(collider, mask, triggers);
 }
 
 // A cheap test on a whole Bullet object before its parts are looked at.
@@ -327,6 +317,7 @@ PhysicsWorld::PhysicsWorld(World& owner) : WorldSystem(owner) {
     pairFilter = std::make_unique<PairFilter>();
     dynamics->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     contacts = std::make_unique<ContactTracker>();
+    sweeps = std::make_unique<SweepIndex>();
     // One hook for the whole process, stateless: every world may use it from its own thread.
     std::call_once(surfaceHookInstalled, [] { gContactAddedCallback = AlignToSurface; });
 }
@@ -466,12 +457,14 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const {
 }
 
 PhysicsObject& PhysicsWorld::AddObject(std::unique_ptr<PhysicsObject> object) {
+    sweeps->MarkStructureChanged();
     object->index = objects.size();
     objects.push_back(std::move(object));
     return *objects.back();
 }
 
 void PhysicsWorld::DeleteObject(PhysicsObject& object) {
+    sweeps->MarkStructureChanged();
     if (object.inWorld) {
         if (btRigidBody* rb = object.RigidBody()) {
             dynamics->removeRigidBody(rb);
@@ -495,6 +488,7 @@ void PhysicsWorld::DeleteObject(PhysicsObject& object) {
 void PhysicsWorld::Detach(Collider& collider) {
     PhysicsObject* record = collider.record;
     if (!record) return;
+    sweeps->MarkStructureChanged();
     if (collider.refused) {
         std::erase(record->refused, &collider);
         collider.refused = false;
@@ -560,6 +554,7 @@ void PhysicsWorld::Place(Collider& collider) {
 }
 
 void PhysicsWorld::RebuildSingle(PhysicsObject& record) {
+    sweeps->MarkStructureChanged();
     Collider& collider = *record.colliders.front();
     btCollisionObject& object = *record.object;
     if (record.inWorld) {
@@ -588,6 +583,7 @@ void PhysicsWorld::RebuildSingle(PhysicsObject& record) {
 }
 
 void PhysicsWorld::RebuildBody(PhysicsObject& record) {
+    sweeps->MarkStructureChanged();
     Rigidbody& body = *record.body;
     btRigidBody* rb = record.RigidBody();
     if (record.inWorld) {
@@ -701,6 +697,7 @@ void PhysicsWorld::SyncChangedTransforms() {
             record.object->setWorldTransform(pose);
             record.object->setInterpolationWorldTransform(pose);
             if (record.inWorld) dynamics->updateSingleAabb(record.object.get());
+            sweeps->MarkMoved(record);
             continue;
         }
         Transform& transform = record.body->GetTransform();
@@ -710,6 +707,7 @@ void PhysicsWorld::SyncChangedTransforms() {
             if (collider && collider->GetTransform().HasChanged()) partMoved = true;
         }
         if (!moved && !partMoved) continue;
+        sweeps->MarkMoved(record);
         if (moved) consumedTransforms.push_back(&transform);
         const Vec3 bodyPosition = transform.Position();
         const Quat bodyRotation = transform.Rotation();
@@ -792,6 +790,7 @@ void PhysicsWorld::WriteBack() {
         const btTransform& pose = rb->getWorldTransform();
         Transform& transform = record.body->GetTransform();
         transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+        sweeps->MarkMoved(record);
         (void)transform.LocalToWorldMatrix();
         transform.ClearHasChanged();
         for (Collider* collider : record.colliders) {
@@ -804,6 +803,7 @@ void PhysicsWorld::WriteBack() {
             Collider& collider = *follower->colliders.front();
             Transform& part = collider.GetTransform();
             follower->object->setWorldTransform(ToBullet(collider.WorldCenter(), part.Rotation()));
+            sweeps->MarkMoved(*follower);
             part.ClearHasChanged();
         }
     }
@@ -884,8 +884,15 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
     if (!(radius > 0.0f)) return Raycast(origin, direction, maxDistance, mask, triggers);
     const Vec3 unit = Math::Normalized(direction);
     if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
-    HitList list(false);
     PrepareQuery();
+    if (useSweepIndex) {
+        std::optional<RaycastHit> nearest;
+        if (sweeps->Nearest(objects, origin, radius, unit, maxDistance, mask, triggers, nearest)) {
+            ++indexedCasts;
+            return nearest;
+        }
+    }
+    HitList list(false);
     Sweep(*dynamics, origin, radius, unit, maxDistance, mask, triggers, list);
     return list.TakeNearest();
 }

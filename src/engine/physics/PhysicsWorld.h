@@ -51,6 +51,7 @@ class Collider;
 class ContactTracker;
 struct PairFilter;
 class Rigidbody;
+class SweepIndex;
 class Transform;
 struct PhysicsObject;
 
@@ -113,6 +114,14 @@ public:
     /// Bullet objects in the simulation: rigid bodies, and static or trigger colliders of their own.
     int ObjectCount() const { return static_cast<int>(objects.size()); }
 
+    /// Whether SphereCast may answer from the world's own index of box and sphere shapes (on
+    /// unless set); off, every cast walks Bullet's broadphase. Both give the same hits, bit for
+    /// bit; the index is faster. The switch is there to compare them.
+    bool UsesSweepIndex() const { return useSweepIndex; }
+    void SetUsesSweepIndex(bool value) { useSweepIndex = value; }
+    /// How many sphere casts the index has answered (the others walked Bullet's broadphase).
+    std::uint64_t IndexedCasts() const { return indexedCasts; }
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -155,6 +164,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::unique_ptr<PairFilter> pairFilter;
     std::unique_ptr<ContactTracker> contacts;
+    std::unique_ptr<SweepIndex> sweeps;
 
     std::vector<std::unique_ptr<PhysicsObject>> objects;  // each knows its index
     std::vector<Collider*> pendingColliders;
@@ -164,6 +174,8 @@ private:
     std::uint64_t syncedTransformChanges = ~std::uint64_t{0};
     bool structureDirty = false;
     bool boundsStale = false;
+    bool useSweepIndex = true;
+    std::uint64_t indexedCasts = 0;
 };
 
 }  // namespace starlane

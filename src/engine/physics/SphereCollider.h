@@ -18,6 +18,7 @@ public:
     Vec3 ClosestPoint(const Vec3& position) const override;
     SweepResult SweepSphere(const Vec3& origin, const Vec3& direction, float sweepRadius, float maxDistance,
                             RaycastHit& hit) const override;
+    std::optional<WorldShape> ShapeInWorld() const override;
 
 private:
     std::unique_ptr<ColliderShape> MakeShape(const Vec3& scale) const override;

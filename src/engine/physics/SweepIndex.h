@@ -1,0 +1,93 @@
+// Internal to engine/physics; promises nothing to other modules.
+//
+// The world's colliders as sphere casts see them, kept between moves: each box or sphere with
+// its shape in the world (WorldShape) computed once per pose, in a bounding volume tree built
+// when records come or go; what moved since then (and shapes without closed form) in a list.
+// A nearest-hit cast walks these instead of Bullet's broadphase and tests each candidate's
+// bounds before its exact shape.
+//
+// The answer is always the one Bullet's walk gives: candidates are filtered by the same tests in
+// the same way, and where the walk's order could matter (two hits at exactly the same distance)
+// or a shape has no closed form (meshes, capsules, bodies of several parts) near the cast, the
+// index gives no answer and the caller asks Bullet.
+//
+// Traps:
+// - The physics world tells it every change: records added, removed or rebuilt
+//   (MarkStructureChanged) and every pose it brings into Bullet or writes back (MarkMoved).
+//   A pose changed behind its back would be missed, as Bullet's own bounds would be.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldShape.h"
+
+namespace starlane {
+
+struct PhysicsObject;
+
+/// Whether a query with this mask and trigger choice counts the collider now (its layer, its
+/// trigger flag, and that it is not on its way out).
+bool QueryCounts(const Collider& collider, LayerMask mask, QueryTriggers triggers);
+
+class SweepIndex {
+public:
+    /// Records were added, removed or rebuilt: everything is gathered again at the next cast.
+    void MarkStructureChanged() { structureChanged = true; }
+    /// The record's pose changed: its shape is computed again at the next cast.
+    void MarkMoved(PhysicsObject& record);
+
+    /// The nearest hit of a sphere of `radius` swept from `origin` along the unit `direction` up
+    /// to maxDistance, in `nearest` (nothing: no hit); false when Bullet's walk must answer.
+    /// The physics world's state must be synced (PhysicsWorld::PrepareQuery).
+    bool Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin, float radius,
+                 const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                 std::optional<RaycastHit>& nearest);
+
+    /// Entries gathered at the last rebuild (for tests and benchmarks).
+    std::size_t EntryCount() const { return entries.size(); }
+
+private:
+    struct Entry {
+        PhysicsObject* record = nullptr;
+        Collider* collider = nullptr;  // the record's only collider; null for a compound
+        WorldShape shape;
+        bool closedForm = false;  // a box or a sphere; else only its Bullet bounds are known
+        bool stale = false;       // moved since `shape` was computed
+        bool displaced = false;   // moved since the tree was built: in the list instead
+    };
+    struct Node {
+        Vec3 min{0.0f};
+        Vec3 max{0.0f};
+        std::uint32_t first = 0;  // leaf: its entries in `order`; inner: the second child's node
+        std::uint32_t count = 0;  // leaf: how many entries (0: an inner node, its first child next)
+    };
+    /// The segment a cast's centre travels, with what the slab tests need.
+    struct Segment {
+        Vec3 origin{0.0f};
+        Vec3 inverse{0.0f};
+        bool parallel[3] = {false, false, false};
+        float length = 0.0f;
+        float grow = 0.0f;
+        Vec3 low{0.0f};  // the bounds of the grown segment
+        Vec3 high{0.0f};
+    };
+
+    void Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects);
+    std::uint32_t Build(std::uint32_t first, std::uint32_t count);
+    void Refresh(Entry& entry);
+    static bool Touches(const Segment& segment, const Vec3& min, const Vec3& max);
+
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> order;   // the tree's entries, leaf by leaf
+    std::vector<Node> nodes;            // the tree; nodes[0] the root
+    std::vector<std::uint32_t> moving;  // entries displaced from the tree, and shapes without closed form
+    std::vector<std::uint32_t> stack;   // scratch of the tree walk
+    bool structureChanged = true;
+};
+
+}  // namespace starlane
