@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Percentile.h"
 #include "engine/core/Log.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
@@ -19,12 +20,6 @@ using namespace starlane;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int WarmupFrames = 30;
-
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const std::size_t rank = static_cast<std::size_t>(share * static_cast<double>(values.size()) + 0.999999);
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
 
 void BM_RenderRaceScene(benchmark::State& state) {
     // llvmpipe reads this when the first context of the process is made.

@@ -1,0 +1,101 @@
+// A full level drawn offscreen by llvmpipe on two threads, HUD included: level 1 with every pickup
+// and the obstacle pack placed, six ships (the player on the follow pilot, gadgets fired as soon
+// as they are ready), from the start button to the end of the race.
+// Counters: p50_ms and p95_ms of the whole frame (simulation, the 3D frame, the HUD and GL finish),
+// the frames timed, and the last frame's draw calls, instances drawn and culled.
+// The small size shows what a frame costs whatever its pixel count.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Percentile.h"
+#include "engine/core/Log.h"
+#include "engine/device/Screen.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiDrawSystem.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/content/GameScenes.h"
+#include "game/sim/HeadlessRace.h"
+
+namespace starlane {
+namespace {
+
+void BM_LevelRendered(benchmark::State& state) {
+    // llvmpipe reads this when the process makes its first context; nothing in this binary makes
+    // one before the render benchmarks, which all ask for two threads.
+    setenv("LP_NUM_THREADS", "2", 1);
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    Log log;
+    log.SetEchoToStderr(false);
+    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(width, height, log);
+    if (!context) {
+        state.SkipWithError("no GL ES 3.0 context can be created");
+        return;
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::Create(log);
+    std::unique_ptr<ui::UiRenderer> uiRenderer = ui::UiRenderer::Create(log);
+    if (!renderer || !uiRenderer) {
+        state.SkipWithError("the renderers cannot be created");
+        return;
+    }
+    std::string error;
+    std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
+    if (!level) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> frameMilliseconds;
+    RenderStats stats;
+    for (auto _ : state) {
+        WorldSettings settings;
+        settings.logToStderr = false;
+        settings.seed = 1;
+        World world(settings);
+        world.GetSystem<Screen>().SetSize(width, height);
+        RenderSystem& rendering = world.GetSystem<RenderSystem>();
+        ui::UiDrawSystem& hud = world.GetSystem<ui::UiDrawSystem>();
+        const auto output = [&context] { return context->Target(); };
+        rendering.SetOutput(*renderer, output);
+        hud.SetOutput(*uiRenderer, output);
+        // Each frame is timed from the end of the one before; the first, which follows the
+        // scene's build, is not.
+        std::optional<std::chrono::steady_clock::time_point> last;
+        const RaceReport report = HeadlessRace::Run(world, *level, Pilot::Follow, "", error, true, [&] {
+            renderer->Finish();
+            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            if (last) frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+            last = now;
+        });
+        stats = renderer->LastStats();
+        hud.ClearOutput();
+        rendering.ClearOutput();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(report.finished);
+    }
+    state.counters["frames"] = static_cast<double>(frameMilliseconds.size());
+    state.counters["p50_ms"] = Percentile(frameMilliseconds, 0.5);
+    state.counters["p95_ms"] = Percentile(frameMilliseconds, 0.95);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+}
+BENCHMARK(BM_LevelRendered)
+    ->Args({540, 960})
+    ->Args({1280, 720})
+    ->Args({54, 96})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace starlane
