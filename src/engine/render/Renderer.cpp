@@ -53,6 +53,24 @@ void SetBlend(BlendMode blend) {
     }
 }
 
+// The box around a trail's points, grown by the widest half-width: the ribbon stays inside it
+// whichever way it turns to the camera.
+Bounds TrailBounds(const std::vector<TrailVertexInput>& points, const TrailSpan& span) {
+    glm::vec3 low = points[span.first].position;
+    glm::vec3 high = low;
+    float halfWidth = 0.0f;
+    for (std::size_t i = span.first; i < span.first + span.count; ++i) {
+        low = glm::min(low, points[i].position);
+        high = glm::max(high, points[i].position);
+        halfWidth = std::max(halfWidth, std::abs(points[i].width) * 0.5f);
+    }
+    return Bounds::FromMinMax(low - glm::vec3(halfWidth), high + glm::vec3(halfWidth));
+}
+
+// A billboard's corners lie at most this share of its edge length from its centre (half the
+// diagonal of the square).
+constexpr float BillboardReach = 0.70710678f;
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(Log& log) {
@@ -132,6 +150,7 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
     GpuMesh& mesh = meshes[index];
     mesh.live = true;
     mesh.indexCount = static_cast<int>(data.indices.size());
+    mesh.bounds = Bounds::FromMinMax(data.BoundsMin(), data.BoundsMax());
     glGenVertexArrays(1, &mesh.vertexArray);
     glGenBuffers(1, &mesh.vertexBuffer);
     glGenBuffers(1, &mesh.indexBuffer);
@@ -165,7 +184,7 @@ void Renderer::DestroyMesh(MeshHandle handle) {
     glDeleteVertexArrays(1, &mesh.vertexArray);
     glDeleteBuffers(1, &mesh.vertexBuffer);
     glDeleteBuffers(1, &mesh.indexBuffer);
-    mesh = GpuMesh{0, 0, 0, 0, mesh.generation + 1, false};
+    mesh = GpuMesh{0, 0, 0, 0, Bounds{}, mesh.generation + 1, false};
     if (mesh.generation == 0) mesh.generation = 1;
     freeSlots.push_back(handle.index);
 }
@@ -194,7 +213,7 @@ void Renderer::UploadStream(std::uint32_t buffer, const void* data, std::size_t 
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void Renderer::BuildBatches(const RenderQueue& queue, const CameraView& camera) {
+void Renderer::BuildBatches(const RenderQueue& queue, const CameraView& camera, const Frustum& frustum) {
     const std::vector<DrawItem>& items = queue.Items();
     instanceData.clear();
     batches.clear();
@@ -225,12 +244,18 @@ void Renderer::BuildBatches(const RenderQueue& queue, const CameraView& camera) 
         }
     };
 
+    seeThrough.clear();
     for (std::uint32_t i = 0; i < items.size(); ++i) {
-        if (Find(items[i].mesh) == nullptr) {
+        const GpuMesh* mesh = Find(items[i].mesh);
+        if (mesh == nullptr) {
             ++stats.skippedItems;
             continue;
         }
-        if (items[i].material.blend == BlendMode::Opaque) order.push_back(i);
+        if (!frustum.Intersects(mesh->bounds.Transformed(items[i].model))) {
+            ++stats.culledItems;
+            continue;
+        }
+        (items[i].material.blend == BlendMode::Opaque ? order : seeThrough).push_back(i);
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return items[a].mesh.index < items[b].mesh.index; });
@@ -239,8 +264,7 @@ void Renderer::BuildBatches(const RenderQueue& queue, const CameraView& camera) 
 
     const std::size_t opaqueCount = order.size();
     const glm::vec3 forward = camera.Forward();
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
-        if (items[i].material.blend == BlendMode::Opaque || Find(items[i].mesh) == nullptr) continue;
+    for (const std::uint32_t i : seeThrough) {
         depths[i] = glm::dot(glm::vec3(items[i].model[3]) - camera.position, forward);
         order.push_back(i);
     }
@@ -297,7 +321,8 @@ void Renderer::DrawSky(const CameraView& camera, const SkyMaterial& sky, const R
     glEnable(GL_CULL_FACE);
 }
 
-void Renderer::DrawTrails(const RenderQueue& queue, const CameraView& camera, const glm::mat4& viewProjection) {
+void Renderer::DrawTrails(const RenderQueue& queue, const CameraView& camera, const glm::mat4& viewProjection,
+                          const Frustum& frustum) {
     if (queue.Trails().empty()) return;
     const std::vector<TrailVertexInput>& points = queue.TrailPoints();
     glUseProgram(colouredProgram);
@@ -306,6 +331,10 @@ void Renderer::DrawTrails(const RenderQueue& queue, const CameraView& camera, co
         colouredData.clear();
         for (const TrailSpan& span : queue.Trails()) {
             if (span.blend != blend) continue;
+            if (!frustum.Intersects(TrailBounds(points, span))) {
+                ++stats.culledTrails;
+                continue;
+            }
             glm::vec3 previousLeft(0.0f), previousRight(0.0f);
             glm::vec4 previousColour(0.0f);
             for (std::size_t i = 0; i < span.count; ++i) {
@@ -343,28 +372,35 @@ void Renderer::DrawTrails(const RenderQueue& queue, const CameraView& camera, co
 }
 
 void Renderer::DrawBillboards(const std::vector<Billboard>& billboards, BlendMode blend, const CameraView& camera,
-                              const glm::mat4& viewProjection, bool sortBackToFront) {
+                              const glm::mat4& viewProjection, const Frustum& frustum, bool sortBackToFront) {
     if (billboards.empty()) return;
-    const std::vector<Billboard>* source = &billboards;
+    shownBillboards.clear();
+    for (const Billboard& billboard : billboards) {
+        if (frustum.IntersectsSphere(billboard.position, std::abs(billboard.size) * BillboardReach)) {
+            shownBillboards.push_back(billboard);
+        } else {
+            ++stats.culledBillboards;
+        }
+    }
+    if (shownBillboards.empty()) return;
     if (sortBackToFront) {
-        sortedBillboards = billboards;
         const glm::vec3 eye = camera.position;
         const glm::vec3 forward = camera.Forward();
-        std::sort(sortedBillboards.begin(), sortedBillboards.end(), [&](const Billboard& a, const Billboard& b) {
+        std::sort(shownBillboards.begin(), shownBillboards.end(), [&](const Billboard& a, const Billboard& b) {
             return glm::dot(a.position - eye, forward) > glm::dot(b.position - eye, forward);
         });
-        source = &sortedBillboards;
     }
     glUseProgram(billboardProgram);
     glUniformMatrix4fv(Uniform(billboardProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(Uniform(billboardProgram, "uCameraRight"), 1, glm::value_ptr(camera.Right()));
     glUniform3fv(Uniform(billboardProgram, "uCameraUp"), 1, glm::value_ptr(camera.Up()));
-    UploadStream(billboardInstanceBuffer, source->data(), source->size() * sizeof(Billboard), billboardCapacity);
+    UploadStream(billboardInstanceBuffer, shownBillboards.data(), shownBillboards.size() * sizeof(Billboard),
+                 billboardCapacity);
     SetBlend(blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha);
     glBindVertexArray(billboardVertexArray);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(source->size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shownBillboards.size()));
     ++stats.drawCalls;
-    stats.billboards += static_cast<int>(source->size());
+    stats.billboards += static_cast<int>(shownBillboards.size());
 }
 
 void Renderer::Render(const RenderQueue& queue, const CameraView& camera, const Environment& environment,
@@ -391,7 +427,8 @@ void Renderer::Render(const RenderQueue& queue, const CameraView& camera, const 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const glm::mat4 viewProjection = camera.ProjectionMatrix(target.width, target.height) * camera.ViewMatrix();
-    BuildBatches(queue, camera);
+    const Frustum frustum = Frustum::FromViewProjection(viewProjection);
+    BuildBatches(queue, camera, frustum);
     if (!instanceData.empty()) {
         UploadStream(instanceBuffer, instanceData.data(), instanceData.size() * sizeof(float), instanceCapacity);
     }
@@ -411,9 +448,9 @@ void Renderer::Render(const RenderQueue& queue, const CameraView& camera, const 
     DrawBatches(opaqueBatchCount, batches.size());
 
     glDisable(GL_CULL_FACE);
-    DrawTrails(queue, camera, viewProjection);
-    DrawBillboards(queue.AlphaBillboards(), BlendMode::Alpha, camera, viewProjection, true);
-    DrawBillboards(queue.AdditiveBillboards(), BlendMode::Additive, camera, viewProjection, false);
+    DrawTrails(queue, camera, viewProjection, frustum);
+    DrawBillboards(queue.AlphaBillboards(), BlendMode::Alpha, camera, viewProjection, frustum, true);
+    DrawBillboards(queue.AdditiveBillboards(), BlendMode::Additive, camera, viewProjection, frustum, false);
 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -1,6 +1,8 @@
 // Draws a RenderQueue into a RenderTarget with OpenGL ES 3.0, and owns every GL object it needs.
 //
-// Order of a frame: clear; opaque items, instanced (one draw call per mesh, whatever the
+// Order of a frame: clear; cull what lies wholly outside the camera's view (mesh items by their
+// mesh's box carried into world space, billboards by their size, trails by the box around their
+// points); opaque items, instanced (one draw call per mesh, whatever the
 // colours); the sky where nothing was drawn; see-through items back to front; trails;
 // particles; then, if asked, a screen-space overlay.
 //
@@ -17,8 +19,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Bounds.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Environment.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshHandle.h"
 #include "engine/render/RenderQueue.h"
@@ -39,6 +43,10 @@ struct RenderStats {
     int trailSegments = 0;
     /// Queue items dropped because their mesh handle was unset or destroyed.
     int skippedItems = 0;
+    /// Queue items, billboards and trails not drawn because they lie wholly outside the view.
+    int culledItems = 0;
+    int culledBillboards = 0;
+    int culledTrails = 0;
 };
 
 /// A screen-space vertex of the overlay; pixels from the top-left corner.
@@ -81,6 +89,8 @@ private:
         std::uint32_t vertexBuffer = 0;
         std::uint32_t indexBuffer = 0;
         int indexCount = 0;
+        /// The box around the mesh's vertices, in its own space.
+        Bounds bounds;
         std::uint32_t generation = 1;
         bool live = false;
     };
@@ -93,12 +103,13 @@ private:
     explicit Renderer(Log& log);
     bool Initialise();
     const GpuMesh* Find(MeshHandle mesh) const;
-    void BuildBatches(const RenderQueue& queue, const CameraView& camera);
+    void BuildBatches(const RenderQueue& queue, const CameraView& camera, const Frustum& frustum);
     void DrawBatches(std::size_t first, std::size_t last);
     void DrawSky(const CameraView& camera, const SkyMaterial& sky, const RenderTarget& target);
-    void DrawTrails(const RenderQueue& queue, const CameraView& camera, const glm::mat4& viewProjection);
+    void DrawTrails(const RenderQueue& queue, const CameraView& camera, const glm::mat4& viewProjection,
+                    const Frustum& frustum);
     void DrawBillboards(const std::vector<Billboard>& billboards, BlendMode blend, const CameraView& camera,
-                        const glm::mat4& viewProjection, bool sortBackToFront);
+                        const glm::mat4& viewProjection, const Frustum& frustum, bool sortBackToFront);
     void UploadStream(std::uint32_t buffer, const void* data, std::size_t bytes, std::size_t& capacity);
 
     Log& log;
@@ -129,7 +140,8 @@ private:
     std::vector<std::uint32_t> order;
     std::vector<float> depths;
     std::vector<float> colouredData;
-    std::vector<Billboard> sortedBillboards;
+    std::vector<std::uint32_t> seeThrough;
+    std::vector<Billboard> shownBillboards;
 };
 
 }  // namespace starlane

@@ -201,6 +201,68 @@ TEST_F(RendererTest, HundredsOfItemsCostOneDrawPerMesh) {
     EXPECT_EQ(renderer->LastStats().instances, 300);
 }
 
+TEST_F(RendererTest, WhatLiesOutsideTheViewIsNotDrawnAndThePictureStaysTheSame) {
+    const MeshHandle box = renderer->CreateMesh(MeshBuilder::Box(glm::vec3(1.0f)));
+    // Its vertices lie 20 units to the right of its origin: culling must go by the vertices.
+    MeshBuilder offCentre;
+    offCentre.SetColour({0, 0, 1, 1}).AddBox({20.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    const MeshHandle shifted = renderer->CreateMesh(offCentre.Build());
+    const auto fillSeen = [&] {
+        queue.Add(box, Material::LitColour({1, 0, 0, 1}), At({0.0f, 0.0f, 5.0f}));
+        queue.Add(shifted, Material::Glow({1, 1, 1, 1}), At({-21.5f, 0.0f, 8.0f}));
+        // A long wall reaching into the view from behind the camera's right side.
+        queue.Add(box, Material::LitColour({0, 1, 0, 1}), glm::scale(At({2.5f, -1.0f, 0.0f}), {1.0f, 1.0f, 40.0f}));
+        queue.Add(box, Material::Glass({1, 1, 0, 0.5f}), At({0.0f, 1.0f, 6.0f}));
+    };
+    fillSeen();
+    const Image seen = Draw();
+    queue.Clear();
+    fillSeen();
+    for (int i = 0; i < 20; ++i) {
+        const float x = static_cast<float>(i);
+        queue.Add(box, Material::LitColour({1, 1, 1, 1}), At({0.0f, 0.0f, -5.0f - x}));   // behind
+        queue.Add(box, Material::LitColour({1, 1, 1, 1}), At({30.0f + x, 0.0f, 10.0f}));  // right
+        queue.Add(box, Material::Glass({1, 1, 1, 0.5f}), At({0.0f, -40.0f, 10.0f + x}));  // below
+        queue.Add(shifted, Material::Glow({1, 1, 1, 1}),
+                  At({0.0f, 0.0f, 8.0f + 0.1f * x}));  // origin seen, vertices not
+    }
+    const Image withHidden = Draw();
+    EXPECT_EQ(renderer->LastStats().instances, 4);
+    EXPECT_EQ(renderer->LastStats().culledItems, 80);
+    EXPECT_EQ(withHidden.rgba, seen.rgba) << "culling must not change a pixel";
+}
+
+TEST_F(RendererTest, ParticlesAndTrailsOutsideTheViewAreNotDrawn) {
+    ParticleSettings settings = testing::Burst();
+    settings.speedMin = settings.speedMax = 0.0f;
+    settings.shapeRadius = 0.0f;
+    settings.startSize = settings.endSize = 2.0f;
+    ParticleEmitter behind(settings, 3);
+    behind.Play();
+    behind.Update(1.0f / 60.0f, At({0.0f, 0.0f, -3.0f}));
+    ParticleEmitter ahead(settings, 4);
+    ahead.Play();
+    ahead.Update(1.0f / 60.0f, At({0.0f, 0.0f, 10.0f}));
+    // At the view's edge: its centre is outside, its square reaches in.
+    queue.AddBillboard({{9.0f, 0.0f, 10.0f}, 3.0f, glm::vec4(1.0f)}, BlendMode::Additive);
+    queue.AddParticles(behind);
+    queue.AddParticles(ahead);
+    TrailRibbon aside;
+    TrailRibbon across;
+    for (int i = 0; i <= 10; ++i) {
+        aside.Update(0.01f, {60.0f, 0.0f, 10.0f + static_cast<float>(i)});
+        across.Update(0.01f, {-20.0f + 4.0f * static_cast<float>(i), 0.0f, 10.0f});
+    }
+    queue.AddTrail(aside);
+    queue.AddTrail(across);
+    Draw();
+    const RenderStats& stats = renderer->LastStats();
+    EXPECT_EQ(stats.billboards, static_cast<int>(ahead.ParticleCount()) + 1);
+    EXPECT_EQ(stats.culledBillboards, static_cast<int>(behind.ParticleCount()));
+    EXPECT_EQ(stats.trailSegments, static_cast<int>(across.PointCount()) - 1);
+    EXPECT_EQ(stats.culledTrails, 1);
+}
+
 TEST_F(RendererTest, DestroyedMeshHandlesAreSkippedEvenWhenTheSlotIsReused) {
     const MeshHandle first = renderer->CreateMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     renderer->DestroyMesh(first);
