@@ -2,7 +2,8 @@
 // and the obstacle pack placed, six ships (the player on the follow pilot, gadgets fired as soon
 // as they are ready), from the start button to the end of the race.
 // Counters: p50_ms and p95_ms of the whole frame (simulation, the 3D frame, the HUD and GL finish),
-// the frames timed, and the last frame's draw calls, instances drawn and culled.
+// the frames timed, and per frame on average the 3D frame's draw calls, mesh instances drawn and
+// culled, and triangles drawn.
 // The small size shows what a frame costs whatever its pixel count.
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ void BM_LevelRendered(benchmark::State& state) {
         return;
     }
     std::vector<double> frameMilliseconds;
-    RenderStats stats;
+    RenderStats sums;
     for (auto _ : state) {
         WorldSettings settings;
         settings.logToStderr = false;
@@ -71,11 +72,15 @@ void BM_LevelRendered(benchmark::State& state) {
         std::optional<std::chrono::steady_clock::time_point> last;
         const RaceReport report = HeadlessRace::Run(world, *level, Pilot::Follow, "", error, true, [&] {
             renderer->Finish();
+            const RenderStats& stats = renderer->LastStats();
+            sums.drawCalls += stats.drawCalls;
+            sums.instances += stats.instances;
+            sums.culledItems += stats.culledItems;
+            sums.triangles += stats.triangles;
             const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
             if (last) frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
             last = now;
         });
-        stats = renderer->LastStats();
         hud.ClearOutput();
         rendering.ClearOutput();
         if (!error.empty()) {
@@ -87,8 +92,11 @@ void BM_LevelRendered(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frameMilliseconds.size());
     state.counters["p50_ms"] = Percentile(frameMilliseconds, 0.5);
     state.counters["p95_ms"] = Percentile(frameMilliseconds, 0.95);
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["instances"] = stats.instances;
+    const double frames = std::max<double>(1.0, static_cast<double>(frameMilliseconds.size()));
+    state.counters["draw_calls"] = sums.drawCalls / frames;
+    state.counters["instances"] = sums.instances / frames;
+    state.counters["culled"] = sums.culledItems / frames;
+    state.counters["triangles"] = static_cast<double>(sums.triangles) / frames;
 }
 BENCHMARK(BM_LevelRendered)
     ->Args({540, 960})
