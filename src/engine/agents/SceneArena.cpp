@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/agents/Academy.h"
 #include "engine/agents/Agent.h"
+#include "engine/scene/Ref.h"
 
 namespace starlane {
 
@@ -30,24 +32,25 @@ EpisodeOutcome SceneArena::RunEpisode(const Policy& policy, std::uint64_t seed, 
     academy.SetObservationRecorder(&stats);
     build(world, seed);
 
-    const auto trainees = [&] {
-        std::vector<Agent*> found;
-        for (Agent* agent : world.FindObjectsOfType<Agent>(true)) {
-            const BehaviourParameters* parameters = agent->Parameters();
-            if (parameters != nullptr && parameters->behaviourName == settings.behaviourName) found.push_back(agent);
-        }
-        return found;
-    };
+    // The trainees are the behaviour's agents the builder made, found once: scanning the world's
+    // objects at every stop test cost more than the test itself.
+    std::vector<Ref<Agent>> trainees;
+    for (Agent* agent : world.FindObjectsOfType<Agent>(true)) {
+        const BehaviourParameters* parameters = agent->Parameters();
+        if (parameters != nullptr && parameters->behaviourName == settings.behaviourName) trainees.emplace_back(agent);
+    }
     for (int step = 1; step <= settings.maxFixedSteps; ++step) {
         world.Frame(Time::FixedStepSeconds);
         if (step % StopTestEverySteps != 0) continue;
         bool allDone = true;
-        for (const Agent* agent : trainees()) allDone = allDone && agent->CompletedEpisodes() >= 1;
+        for (const Ref<Agent>& agent : trainees) allDone = allDone && (!agent || agent->CompletedEpisodes() >= 1);
         if (allDone) break;
     }
 
     EpisodeOutcome outcome;
-    const std::vector<Agent*> agents = trainees();
+    std::vector<const Agent*> agents;
+    for (const Ref<Agent>& agent : trainees)
+        if (agent) agents.push_back(agent.Get());
     for (const Agent* agent : agents) {
         double reward = agent->CumulativeReward();
         for (const CompletedEpisode& episode : academy.CompletedEpisodes()) {

@@ -1,6 +1,8 @@
 // A training arena made of scene worlds: each episode builds a fresh world with the caller's
 // function, lets the agents of one behaviour decide with the trainer's policy, and steps the world
-// until every one of them has ended an episode (or a step limit is reached).
+// until every one of them has ended an episode (or a step limit is reached). The agents waited
+// for are those of the behaviour that the builder made (active or not); agents made later take
+// part but are not waited for.
 //
 // Building the world anew for every episode is what makes an episode's outcome depend only on the
 // policy and the seed (TrainingArena's contract), whichever worker thread runs it.

@@ -169,5 +169,83 @@ TEST(SceneArena, EpisodeOutcomeDependsOnlyOnPolicyAndSeed) {
     EXPECT_EQ(stats.Count(), static_cast<double>(first.agentSteps));
 }
 
+// An agent that ends its first episode after `endAfter` actions (never when 0), and whose object
+// is destroyed after `destroyAfter` actions (never when 0); it counts its actions in `acted`,
+// which outlives the episode's world.
+class TimedAgent : public Agent {
+public:
+    void Observe(VectorSensor& sensor) override { sensor.AddObservation(0.0f); }
+    void Act(std::span<const float>) override {
+        ++*acted;
+        if (*acted == endAfter) EndEpisode();
+        if (*acted == destroyAfter) GetWorld().Destroy(GetGameObject());
+    }
+    int endAfter = 0;
+    int destroyAfter = 0;
+    int* acted = nullptr;
+};
+
+struct Timed {
+    std::string behaviour;
+    int endAfter;
+    int destroyAfter;
+    bool active;
+};
+
+struct StopCase {
+    const char* name;
+    std::vector<Timed> agents;
+    int stopsAtStep;
+};
+
+// The episode stops at the first stop test (every 8 steps) after every agent of the trained
+// behaviour the builder made has ended an episode; agents of other behaviours are not waited for,
+// a trainee that never ends (or is inactive) keeps the world running to the limit, one whose
+// object is gone is not waited for.
+TEST(SceneArena, StopsOnceEveryTraineeHasEndedAnEpisode) {
+    const StopCase cases[] = {
+        {"both end", {{"Line", 10, 0, true}, {"Line", 21, 0, true}}, 24},
+        {"one never ends", {{"Line", 10, 0, true}, {"Line", 0, 0, true}}, 200},
+        {"another behaviour is not waited for", {{"Line", 10, 0, true}, {"Other", 0, 0, true}}, 16},
+        {"an inactive trainee holds it", {{"Line", 10, 0, true}, {"Line", 0, 0, false}}, 200},
+        {"a destroyed trainee does not", {{"Line", 10, 0, true}, {"Line", 0, 30, true}}, 32},
+    };
+    for (const StopCase& c : cases) {
+        SceneArenaSettings settings;
+        settings.behaviourName = "Line";
+        settings.maxFixedSteps = 200;
+        std::vector<int> acted(c.agents.size(), 0);
+        const auto build = [&](World& world, std::uint64_t) {
+            for (std::size_t i = 0; i < c.agents.size(); ++i) {
+                const Timed& timed = c.agents[i];
+                GameObject& object = world.CreateObject("timed");
+                object.SetActive(false);
+                BehaviourParameters& parameters = object.AddComponent<BehaviourParameters>();
+                parameters.behaviourName = timed.behaviour;
+                parameters.vectorObservationSize = 1;
+                parameters.actionSpec.discreteBranches = {3};
+                object.AddComponent<DecisionRequester>();
+                TimedAgent& agent = object.AddComponent<TimedAgent>();
+                agent.endAfter = timed.endAfter;
+                agent.destroyAfter = timed.destroyAfter;
+                agent.acted = &acted[i];
+                object.SetActive(timed.active);
+            }
+        };
+        SceneArena arena(build, settings);
+        Policy policy(PolicyLayout::Dense(1, {4}, Activation::Tanh, {3}));
+        AgentRandom random(1);
+        policy.Initialise(random, 1.0f);
+        ObservationStats stats(1);
+        const EpisodeOutcome outcome = arena.RunEpisode(policy, 5, false, stats);
+        // The first agent is always an active trainee that lives to the end: it acts once a step.
+        EXPECT_EQ(acted[0], c.stopsAtStep) << c.name;
+        long long traineeActions = 0;
+        for (std::size_t i = 0; i < c.agents.size(); ++i)
+            if (c.agents[i].behaviour == "Line") traineeActions += acted[i];
+        EXPECT_EQ(outcome.agentSteps, traineeActions) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace starlane
