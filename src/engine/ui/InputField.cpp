@@ -49,6 +49,11 @@ void InputField::OnSelect() {
 
 void InputField::OnDeselect() { EndEdit(); }
 
+void InputField::OnSubmit() {
+    if (!IsInteractable() || !IsActiveAndEnabled()) return;
+    GetWorld().GetSystem<UiSystem>().SetSelected(this);
+}
+
 void InputField::Deselect() {
     UiSystem* system = GetWorld().FindSystem<UiSystem>();
     if (system && system->GetSelected() == this) {

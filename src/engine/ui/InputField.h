@@ -24,6 +24,8 @@ public:
     void OnDisable() override;
     void OnSelect() override;
     void OnDeselect() override;
+    /// A confirm key on the selected field starts editing it, as a press does.
+    void OnSubmit() override;
     void OnUpdateSelected(const Input& input) override;
 
     const std::string& GetText() const { return text; }

@@ -24,6 +24,8 @@ void Selectable::OnPointerUp(const PointerEventData& data) {
     RefreshLook();
 }
 
+void Selectable::OnSubmit() { OnPointerClick(PointerEventData{}); }
+
 void Selectable::SetInteractable(bool value) {
     interactable = value;
     if (!interactable) pressed = false;

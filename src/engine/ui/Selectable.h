@@ -5,6 +5,10 @@
 // own object. Its state tint becomes normalColor, pressedColor while a finger holds the control,
 // or disabledColor while it is not interactable. A control that is not interactable takes no
 // presses, clicks or keys; it still blocks the pointer like any raycast target.
+//
+// Keys and game controllers reach the controls too (UiSystem's current selection): the arrow
+// keys, the d-pad and the left stick move the selection between the navigable controls shown,
+// and Enter, Space or the controller's A submit the selected one (OnSubmit).
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -30,6 +34,15 @@ public:
     /// The graphic that shows the state (null: the Graphic on this object, if any).
     Graphic* GetTargetGraphic() const;
     void SetTargetGraphic(Graphic* graphic);
+    /// What a confirm key does to the selected control: a click (Button, Toggle) by default.
+    virtual void OnSubmit();
+
+    /// Whether the arrow keys, the d-pad and the stick can select it (off: a control the game
+    /// presses with keys of its own, such as the race's gadget button).
+    bool navigable = true;
+    /// Selected first when keys start moving on a page where nothing is selected (else the
+    /// top-left control is).
+    bool selectFirst = false;
 
     // State colours (tints multiplied onto the target graphic's own colour).
     Color normalColor = Color::White();

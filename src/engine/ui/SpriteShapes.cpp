@@ -56,6 +56,10 @@ std::optional<SpriteShape> SpriteShapes::Make(const std::string& name) {
     if (name == "button" || name == "card" || name == "box" || name == "bar" || name == "panel") {
         return Paint(20, [](float x, float y) { return Edge(RoundedSquare(x, y, 16.0f)); });
     }
+    if (name == "outline") {
+        // The rim of the rounded panel: the outline of a selected control.
+        return Paint(20, [](float x, float y) { return Edge(std::abs(RoundedSquare(x, y, 16.0f) + 3.0f) - 3.0f); });
+    }
     if (name == "circle" || name == "joystick-handle") {
         return Paint(0, [](float x, float y) { return Edge(Disc(x, y, 31.0f)); });
     }

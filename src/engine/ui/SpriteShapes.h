@@ -1,6 +1,6 @@
 // The pictures behind the UI's sprite names, drawn in code: no image files are shipped.
 //
-// Rounded panels ("button", "card", "box", "bar", "panel") are nine-slice sprites: their corners
+// Rounded panels ("button", "card", "box", "bar", "panel") and the rim "outline" are nine-slice sprites: their corners
 // keep their size however the element is stretched. "circle", "joystick-background",
 // "joystick-handle" and "check" are round or drawn shapes stretched over the element. An unknown
 // name has no shape: the renderer draws a plain rectangle of the element's colour.

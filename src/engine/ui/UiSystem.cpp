@@ -1,13 +1,16 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Navigation.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Selectable.h"
 
 namespace starlane::ui {
 
@@ -128,6 +131,18 @@ void UiSystem::FillDrawList(std::vector<DrawCommand>& commands) const {
             commands[i].clip = element.clip;
         }
     }
+    if (const Selectable* control = GetCurrentSelection()) {
+        if (const RectTransform* rect = control->GetComponent<RectTransform>()) {
+            const Rect around = rect->ScreenRect();
+            DrawCommand& outline = commands.emplace_back();
+            outline.kind = DrawKind::Image;
+            outline.sprite = SelectionSprite;
+            outline.color = SelectionColour;
+            outline.rect =
+                Rect{around.x - SelectionMarginPixels, around.y - SelectionMarginPixels,
+                     around.width + 2.0f * SelectionMarginPixels, around.height + 2.0f * SelectionMarginPixels};
+        }
+    }
 }
 
 void UiSystem::KeepDrawList(bool keep) {
@@ -152,12 +167,96 @@ void UiSystem::SetSelected(SelectHandler* handler) {
     if (handler) handler->OnSelect();
 }
 
+Selectable* UiSystem::GetCurrentSelection() const {
+    Component* component = currentSelection.Get();
+    return component && component->IsActiveAndEnabled() ? dynamic_cast<Selectable*>(component) : nullptr;
+}
+
+void UiSystem::SetCurrentSelection(Selectable* control) {
+    currentSelection.Reset(control);
+    if (control) keyMode = true;
+}
+
+bool UiSystem::IsNavigable(const Selectable& control, const Rect& rect, Vec2 screen) const {
+    if (!control.navigable || !control.IsInteractable() || !control.IsActiveAndEnabled()) return false;
+    if (rect.width < 1.0f || rect.height < 1.0f) return false;
+    const Vec2 centre = rect.Center();
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x > screen.x || centre.y > screen.y) return false;
+    const Graphic* top = Raycast(centre);
+    return top && FindHandler<PointerHandler>(&top->GetGameObject()) == &control;
+}
+
+std::vector<Selectable*> UiSystem::NavigableControls() const {
+    std::vector<Selectable*> controls;
+    const Vec2 screen = world.GetSystem<Screen>().Size();
+    for (const Element& element : CollectElements()) {
+        // A control is listed once, at its first graphic (the graphic on its own object or a child's).
+        Selectable* control = dynamic_cast<Selectable*>(FindHandler<PointerHandler>(&element.graphic->GetGameObject()));
+        if (!control || std::find(controls.begin(), controls.end(), control) != controls.end()) continue;
+        const RectTransform* rect = control->GetComponent<RectTransform>();
+        if (rect && IsNavigable(*control, rect->ScreenRect(), screen)) controls.push_back(control);
+    }
+    return controls;
+}
+
+void UiSystem::Navigate(const Input& input) {
+    Vec2 move(0.0f);
+    if (input.GetKeyDown(KeyCode::LeftArrow)) move = {-1.0f, 0.0f};
+    if (input.GetKeyDown(KeyCode::RightArrow)) move = {1.0f, 0.0f};
+    if (input.GetKeyDown(KeyCode::UpArrow)) move = {0.0f, 1.0f};
+    if (input.GetKeyDown(KeyCode::DownArrow)) move = {0.0f, -1.0f};
+    // The stick (and any key that gives an axis) moves once per push past StickPush.
+    const Vec2 axis(input.GetAxis(InputAxis::Horizontal), input.GetAxis(InputAxis::Vertical));
+    const float deflection = std::max(std::abs(axis.x), std::abs(axis.y));
+    if (move == Vec2(0.0f) && deflection > StickPush && !stickHeld) {
+        move = std::abs(axis.x) >= std::abs(axis.y) ? Vec2(axis.x > 0.0f ? 1.0f : -1.0f, 0.0f)
+                                                    : Vec2(0.0f, axis.y > 0.0f ? 1.0f : -1.0f);
+    }
+    if (deflection > StickPush) stickHeld = true;
+    if (deflection < StickRelease) stickHeld = false;
+    const bool submit =
+        input.GetKeyDown(KeyCode::Return) || input.GetKeyDown(KeyCode::KeypadEnter) || input.GetKeyDown(KeyCode::Space);
+    if (move != Vec2(0.0f) || submit) keyMode = true;
+    if (!keyMode) return;
+
+    const std::vector<Selectable*> controls = NavigableControls();
+    std::vector<Rect> rects;
+    int current = -1;
+    for (Selectable* control : controls) {
+        if (control == currentSelection.Get()) current = static_cast<int>(rects.size());
+        rects.push_back(control->GetComponent<RectTransform>()->ScreenRect());
+    }
+    if (current < 0) {
+        // Nothing selected on this page: choose its first control; this frame's keys only select.
+        currentSelection.Reset();
+        for (std::size_t i = 0; i < controls.size() && current < 0; ++i) {
+            if (controls[i]->selectFirst) current = static_cast<int>(i);
+        }
+        if (current < 0) current = Navigation::First(rects);
+        if (current >= 0) currentSelection.Reset(controls[static_cast<std::size_t>(current)]);
+        return;
+    }
+    if (move != Vec2(0.0f)) {
+        currentSelection.Reset(controls[static_cast<std::size_t>(Navigation::Next(rects, current, move))]);
+    } else if (submit) {
+        controls[static_cast<std::size_t>(current)]->OnSubmit();
+    }
+}
+
 void UiSystem::BeforeUpdate() {
     Input* input = world.FindSystem<Input>();
     if (!input) return;
     // Copy: a handler may inject input, which must not move the list under us.
     const std::vector<Touch> touches = input->Touches();
+    for (const Touch& touch : touches) {
+        if (touch.phase == TouchPhase::Began) {
+            keyMode = false;
+            currentSelection.Reset();
+        }
+    }
     for (const Touch& touch : touches) Route(touch);
+    // An input field being edited keeps the keys, also in the frame its Enter ends the edit.
+    const bool editing = selected.Get() && selected.Get()->IsActiveAndEnabled() && GetSelected();
     // Fingers Input no longer reports (the states of a world that lost them) are let go.
     std::erase_if(pointers, [&touches](const PointerState& state) {
         return std::none_of(touches.begin(), touches.end(),
@@ -168,6 +267,7 @@ void UiSystem::BeforeUpdate() {
             handler->OnUpdateSelected(*input);
         }
     }
+    if (!editing) Navigate(*input);
 }
 
 UiSystem::PointerState* UiSystem::FindPointer(int fingerId) {

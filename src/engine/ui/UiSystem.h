@@ -6,6 +6,15 @@
 // Graphic whose rectangle holds the point, and whose RectMask ancestors hold it too, is the
 // topmost and takes the press. PointerEvents.h tells which handler gets which event.
 //
+// Keys and controllers: the current selection is a control the arrow keys, the d-pad and the
+// left stick move (Navigation picks the next one) and Enter, Space or the controller's A submit.
+// Only navigable, interactable controls that are shown, have an area, lie on the screen and are
+// the topmost thing under their own centre can be selected, so a pop-up or a page over the menu
+// hides the controls below it. Keys start the key mode: from then on, whenever the selection is
+// gone (its page was hidden), the page's first control is selected at once and outlined, and a
+// confirm key in the frame of that choice only selects. A finger or the mouse going down leaves
+// key mode and clears the selection. While an input field is being edited the keys are its own.
+//
 // Drawing needs no renderer: DrawList() is a plain list for whoever draws, rebuilt in the Draw
 // phase (so it shows the state after the LateUpdate hooks) of every frame while someone keeps it
 // (KeepDrawList; the UiDrawSystem does while it has an output). Headless worlds keep none, so
@@ -17,12 +26,14 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
+#include "engine/ui/Color.h"
 #include "engine/ui/DrawCommand.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
 namespace starlane {
 class Component;
+class Input;
 class GameObject;
 struct Touch;
 }  // namespace starlane
@@ -31,6 +42,7 @@ namespace starlane::ui {
 
 class Canvas;
 class Graphic;
+class Selectable;
 
 class UiSystem final : public WorldSystem {
 public:
@@ -66,7 +78,24 @@ public:
     /// Moves the keyboard to another element (null: none); the old one gets OnDeselect first.
     void SetSelected(SelectHandler* handler);
 
+    /// The control that keys and controllers work now (null: none), outlined on screen.
+    Selectable* GetCurrentSelection() const;
+    /// Selects a control for the keys (null clears) and enters key mode when it is not null.
+    void SetCurrentSelection(Selectable* control);
+    /// Whether keys have been used since the last press of a finger or the mouse.
+    bool InKeyMode() const { return keyMode; }
+    /// The controls keys can select now, in drawing order.
+    std::vector<Selectable*> NavigableControls() const;
+
     float dragThresholdPixels = DefaultDragThresholdPixels;
+    /// The outline of the current selection: its sprite, colour and margin around the control.
+    static constexpr const char* SelectionSprite = "outline";
+    static constexpr Color SelectionColour{1.0f, 0.85f, 0.25f, 1.0f};
+    static constexpr float SelectionMarginPixels = 8.0f;
+    /// Stick deflections that move the selection once (past Push) and that let it move again (back
+    /// under Release).
+    static constexpr float StickPush = 0.5f;
+    static constexpr float StickRelease = 0.3f;
 
 private:
     struct Element {
@@ -95,11 +124,16 @@ private:
     void Move(PointerState& state, const Touch& touch);
     void Release(PointerState& state, const Touch& touch, bool cancelled);
     PointerState* FindPointer(int fingerId);
+    void Navigate(const Input& input);
+    bool IsNavigable(const Selectable& control, const Rect& rect, Vec2 screen) const;
     void DropPointer(int fingerId);
 
     std::vector<Ref<Canvas>> canvases;
     std::vector<PointerState> pointers;
     Ref<Component> selected;
+    Ref<Component> currentSelection;
+    bool keyMode = false;
+    bool stickHeld = false;
     std::vector<DrawCommand> drawList;
     bool keepDrawList = false;
 };

@@ -227,6 +227,7 @@ void BuildButton(World& world, RectTransform& canvas, GadgetManager& manager, Ga
     ui::Image& face = buttonRect.GetGameObject().AddComponent<ui::Image>("button");
     face.SetColor(ButtonColour);
     ui::Button& button = buttonRect.GetGameObject().AddComponent<ui::Button>();
+    button.navigable = false;  // Space and the controller's A tap it (GadgetDetectTouch), not the menu keys
     BtnPulse& pulse = buttonRect.GetGameObject().AddComponent<BtnPulse>();
     pulse.targetObject = &buttonRect.GetGameObject();
     pulse.growthBound = 1.12f;

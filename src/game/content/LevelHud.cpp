@@ -224,6 +224,7 @@ LevelHud::StartMenu BuildStartMenu(World& world, RectTransform& canvas, const st
 
     W::LabelledButton play =
         W::Button(world, "PlayButton", page, Bottom, {0.0f, 560.0f}, {620.0f, 190.0f}, "Play", C::DarkGreen, 96.0f);
+    play.button.selectFirst = true;  // the keys and the controller start on Play
     const char* names[4] = {"ShopButton", "MapButton", "ConfigButton", "AboutButton"};
     const char* labels[4] = {"Shop", "Map", "Settings", "About"};
     ui::Button* buttons[4] = {};
@@ -523,6 +524,7 @@ LevelHud::ExitPopUp BuildExitPopUp(World& world, RectTransform& canvas) {
         W::Button(world, "ExitQuitButton", cardRect, Top, {-200.0f, -420.0f}, {340.0f, 150.0f}, "Quit", C::Red);
     W::LabelledButton stay =
         W::Button(world, "ExitStayButton", cardRect, Top, {200.0f, -420.0f}, {340.0f, 150.0f}, "Stay", C::DarkGreen);
+    stay.button.selectFirst = true;  // a confirm key pressed by mistake keeps the game
     root.GetGameObject().SetActive(false);
     return {root, quit.button, stay.button};
 }

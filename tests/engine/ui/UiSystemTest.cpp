@@ -8,9 +8,11 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "support/UiWorld.h"
 
@@ -374,6 +376,176 @@ TEST(DrawList, BackToFrontWithCanvasOrderTintsAndFills) {
     system.KeepDrawList(false);
     ui.world.Frame();
     EXPECT_TRUE(system.DrawList().empty()) << "let go, the list is dropped and not rebuilt";
+}
+
+}  // namespace
+}  // namespace starlane::ui
+
+namespace starlane::ui {
+namespace {
+
+// A page of controls reached by keys: a row of three buttons, a toggle below the first and an
+// input field below the last.
+struct KeyPage {
+    KeyPage() {
+        for (int i = 0; i < 3; ++i) {
+            RectTransform& rect =
+                ui.MakeBox("Button" + std::to_string(i), nullptr, Vec2(100.0f + 300.0f * i, 1000.0f), Vec2(200, 100));
+            buttons.push_back(&rect.GetGameObject().AddComponent<Button>());
+            buttons.back()->OnClick().AddListener([this, i] { clicks.push_back(i); });
+        }
+        toggle =
+            &ui.MakeBox("Toggle", nullptr, Vec2(100.0f, 700.0f), Vec2(200, 100)).GetGameObject().AddComponent<Toggle>();
+        RectTransform& fieldRect = ui.MakeBox("Field", nullptr, Vec2(700.0f, 700.0f), Vec2(200, 100));
+        field = &fieldRect.GetGameObject().AddComponent<InputField>();
+        RectTransform& text = RectTransform::Create(ui.world, "Text", &fieldRect);
+        field->SetTextComponent(&text.GetGameObject().AddComponent<Text>());
+        system = &ui.world.GetSystem<UiSystem>();
+    }
+    void Press(KeyCode key) {
+        ui.input->Inject(InputEvent::KeyDownEvent(key));
+        ui.world.Frame();
+        ui.input->Inject(InputEvent::KeyUpEvent(key));
+        ui.world.Frame();
+    }
+    std::string Selected() const {
+        const Selectable* control = system->GetCurrentSelection();
+        return control ? control->GetGameObject().Name() : "none";
+    }
+
+    std::vector<int> clicks;  // declared first: outlives the world
+    UiWorld ui;
+    std::vector<Button*> buttons;
+    Toggle* toggle = nullptr;
+    InputField* field = nullptr;
+    UiSystem* system = nullptr;
+};
+
+// The first key only selects (the top-left control); arrows move; Enter, Space submit: a button
+// clicks, a toggle flips. Without keys nothing is selected or outlined.
+TEST(KeyNavigation, ArrowsMoveTheSelectionAndConfirmKeysSubmitIt) {
+    KeyPage page;
+    page.ui.world.Frame();
+    EXPECT_EQ(page.Selected(), "none");
+    EXPECT_FALSE(page.system->InKeyMode());
+    page.Press(KeyCode::Return);
+    EXPECT_EQ(page.Selected(), "Button0");
+    EXPECT_TRUE(page.clicks.empty()) << "the key that shows the selection presses nothing";
+    const struct {
+        KeyCode key;
+        const char* selected;
+    } steps[] = {{KeyCode::RightArrow, "Button1"}, {KeyCode::RightArrow, "Button2"}, {KeyCode::RightArrow, "Button2"},
+                 {KeyCode::DownArrow, "Field"},    {KeyCode::LeftArrow, "Toggle"},   {KeyCode::UpArrow, "Button0"},
+                 {KeyCode::RightArrow, "Button1"}};
+    for (const auto& step : steps) {
+        page.Press(step.key);
+        EXPECT_EQ(page.Selected(), step.selected);
+    }
+    page.Press(KeyCode::Return);
+    page.Press(KeyCode::Space);
+    page.Press(KeyCode::KeypadEnter);
+    EXPECT_EQ(page.clicks, (std::vector<int>{1, 1, 1}));
+    page.Press(KeyCode::LeftArrow);
+    page.Press(KeyCode::DownArrow);
+    ASSERT_EQ(page.Selected(), "Toggle");
+    const bool was = page.toggle->IsOn();
+    page.Press(KeyCode::Space);
+    EXPECT_NE(page.toggle->IsOn(), was);
+}
+
+// Only what a finger could press is reached: not a control that is hidden, not interactable, not
+// navigable, or under a pop-up; a control marked selectFirst is chosen first; a hidden selection
+// moves to the page's first control at once.
+TEST(KeyNavigation, OnlyShownPressableControlsAreReached) {
+    KeyPage page;
+    page.buttons[1]->SetInteractable(false);
+    page.buttons[2]->navigable = false;
+    page.toggle->selectFirst = true;
+    page.Press(KeyCode::DownArrow);
+    EXPECT_EQ(page.Selected(), "Toggle");
+    page.Press(KeyCode::UpArrow);
+    EXPECT_EQ(page.Selected(), "Button0");
+    page.Press(KeyCode::RightArrow);
+    EXPECT_EQ(page.Selected(), "Field") << "the others in the row cannot be selected";
+
+    page.field->GetGameObject().SetActive(false);
+    page.ui.world.Frame();
+    EXPECT_EQ(page.Selected(), "Toggle") << "a hidden selection moves to the first control without a key";
+    page.field->GetGameObject().SetActive(true);
+
+    // A pop-up over the left half: its panel covers the toggle, its own button is all there is.
+    RectTransform& popUp = page.ui.MakeBox("PopUp", nullptr, Vec2(0.0f), Vec2(600.0f, 1920.0f));
+    RectTransform& ok = page.ui.MakeBox("Ok", &popUp, Vec2(150.0f, 300.0f), Vec2(200, 100));
+    ok.GetGameObject().AddComponent<Button>();
+    page.ui.world.Frame();
+    EXPECT_EQ(page.Selected(), "Field");
+    const std::vector<Selectable*> reachable = page.system->NavigableControls();
+    std::vector<std::string> names;
+    for (const Selectable* control : reachable) names.push_back(control->GetGameObject().Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Field", "Ok"}));
+}
+
+// A finger or the mouse leaves key mode: the selection and its outline go until a key is pressed.
+TEST(KeyNavigation, APressClearsTheSelectionAndTheOutlineFollowsIt) {
+    KeyPage page;
+    page.system->KeepDrawList(true);
+    page.Press(KeyCode::RightArrow);
+    page.Press(KeyCode::RightArrow);
+    ASSERT_EQ(page.Selected(), "Button1");
+    const DrawCommand& outline = page.system->DrawList().back();
+    EXPECT_EQ(outline.sprite, UiSystem::SelectionSprite);
+    const Rect button = page.buttons[1]->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(outline.rect.x, button.x - UiSystem::SelectionMarginPixels);
+    EXPECT_FLOAT_EQ(outline.rect.width, button.width + 2.0f * UiSystem::SelectionMarginPixels);
+    page.ui.Tap(Vec2(10.0f, 10.0f));
+    EXPECT_EQ(page.Selected(), "none");
+    EXPECT_FALSE(page.system->InKeyMode());
+    EXPECT_NE(page.system->DrawList().back().sprite, UiSystem::SelectionSprite);
+    EXPECT_TRUE(page.clicks.empty());
+}
+
+// Enter on a field starts the edit; while editing, arrows and Space are the field's; the Enter
+// that ends the edit does not start it again.
+TEST(KeyNavigation, AnInputFieldKeepsTheKeysWhileEdited) {
+    KeyPage page;
+    page.Press(KeyCode::RightArrow);
+    page.Press(KeyCode::RightArrow);
+    page.Press(KeyCode::RightArrow);
+    page.Press(KeyCode::DownArrow);
+    ASSERT_EQ(page.Selected(), "Field");
+    page.Press(KeyCode::Return);
+    EXPECT_TRUE(page.field->IsFocused());
+    page.Press(KeyCode::LeftArrow);
+    page.Press(KeyCode::Space);
+    EXPECT_EQ(page.Selected(), "Field");
+    page.Press(KeyCode::Return);
+    EXPECT_FALSE(page.field->IsFocused());
+    page.ui.world.RunFrames(3);
+    EXPECT_FALSE(page.field->IsFocused());
+    page.Press(KeyCode::LeftArrow);
+    EXPECT_EQ(page.Selected(), "Toggle");
+}
+
+// The stick moves the selection once per push past the push threshold; held, it does not repeat.
+TEST(KeyNavigation, TheStickMovesOncePerPush) {
+    KeyPage page;
+    page.Press(KeyCode::UpArrow);
+    ASSERT_EQ(page.Selected(), "Button0");
+    const auto stick = [&page](float x) {
+        page.ui.input->Inject(InputEvent::StickEvent(InputAxis::Horizontal, x));
+        page.ui.world.Frame();
+    };
+    stick(0.8f);
+    EXPECT_EQ(page.Selected(), "Button1");
+    page.ui.world.RunFrames(20);
+    stick(0.9f);
+    EXPECT_EQ(page.Selected(), "Button1") << "held over, it does not repeat";
+    stick(0.4f);
+    stick(0.8f);
+    EXPECT_EQ(page.Selected(), "Button1") << "not let go far enough";
+    stick(0.1f);
+    stick(0.6f);
+    EXPECT_EQ(page.Selected(), "Button2");
 }
 
 }  // namespace
