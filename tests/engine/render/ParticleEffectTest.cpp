@@ -4,19 +4,14 @@
 
 #include "engine/render/TestParticles.h"
 #include "engine/scene/World.h"
+#include "support/QuietWorld.h"
 
 namespace starlane {
 namespace {
 
-WorldSettings Quiet() {
-    WorldSettings settings;
-    settings.logToStderr = false;
-    return settings;
-}
-
 // A stopped effect shows nothing until played, sits under its parent, and its copies wait too.
 TEST(ParticleEffect, CreateStoppedWaitsForPlayAndSoDoItsCopies) {
-    World world(Quiet());
+    World world(testing::QuietSettings());
     GameObject& ship = world.CreateObject("Ship");
     ParticleEffect& effect = ParticleEffect::CreateStopped(world, "Exhaust", ship.GetTransform(), testing::Stream());
     world.RunFrames(10);
