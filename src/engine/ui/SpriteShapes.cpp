@@ -1,8 +1,10 @@
 #include "engine/ui/SpriteShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace starlane::ui {
 
@@ -50,6 +52,36 @@ float Segment(float x, float y, float ax, float ay, float bx, float by) {
 // Coverage of a shape from its signed distance: a one-pixel soft edge.
 float Edge(float distance) { return 0.5f - distance; }
 
+// Whether a point lies inside a polygon (even-odd rule).
+bool InsidePolygon(float x, float y, const std::vector<std::array<float, 2>>& points) {
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const auto& a = points[i];
+        const auto& b = points[j];
+        if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) inside = !inside;
+    }
+    return inside;
+}
+
+// A crown: a band with three points, a ball on each (picture rows run down).
+float Crown(float x, float y) {
+    static const std::vector<std::array<float, 2>> Outline = {
+        {6.0f, 54.0f}, {6.0f, 20.0f}, {20.0f, 36.0f}, {32.0f, 12.0f}, {44.0f, 36.0f}, {58.0f, 20.0f}, {58.0f, 54.0f}};
+    // Four by four samples in the pixel for a smooth edge.
+    int covered = 0;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const float sx = x - 0.5f + (static_cast<float>(i) + 0.5f) / 4.0f;
+            const float sy = y - 0.5f + (static_cast<float>(j) + 0.5f) / 4.0f;
+            covered += InsidePolygon(sx, sy, Outline) ? 1 : 0;
+        }
+    }
+    float coverage = static_cast<float>(covered) / 16.0f;
+    for (const auto& tip : {std::array<float, 2>{6.0f, 16.0f}, {32.0f, 8.0f}, {58.0f, 16.0f}})
+        coverage = std::max(coverage, Edge(std::hypot(x - tip[0], y - tip[1]) - 5.0f));
+    return coverage;
+}
+
 }  // namespace
 
 std::optional<SpriteShape> SpriteShapes::Make(const std::string& name) {
@@ -78,6 +110,7 @@ std::optional<SpriteShape> SpriteShapes::Make(const std::string& name) {
             return Edge(d - 5.0f);
         });
     }
+    if (name == "crown") return Paint(0, Crown);
     return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 //
 // Rounded panels ("button", "card", "box", "bar", "panel") and the rim "outline" are nine-slice sprites: their corners
 // keep their size however the element is stretched. "circle", "joystick-background",
-// "joystick-handle" and "check" are round or drawn shapes stretched over the element. An unknown
+// "joystick-handle", "check" and "crown" are round or drawn shapes stretched over the element. An unknown
 // name has no shape: the renderer draws a plain rectangle of the element's colour.
 #pragma once
 

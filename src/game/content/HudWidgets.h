@@ -34,6 +34,8 @@ inline constexpr ui::Color Diamond = ui::Color::FromBytes(90, 230, 255);
 inline constexpr ui::Color Red = ui::Color::FromBytes(235, 70, 80);
 inline constexpr ui::Color Ink = ui::Color::FromBytes(20, 24, 48);
 inline constexpr ui::Color Muted = ui::Color::FromBytes(170, 180, 215);
+/// Secondary figures on a white row (the results' gaps).
+inline constexpr ui::Color Gap = ui::Color::FromBytes(80, 90, 130);
 }  // namespace HudColours
 
 struct HudWidgets {

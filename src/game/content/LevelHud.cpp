@@ -115,34 +115,51 @@ ui::Image& LevelPicture(World& world, const std::string& name, RectTransform& pa
     return holder;
 }
 
-// The results page: a row per place whose name text the race controller fills (the player's row
-// turns green), the pictures of this level and the next, one progress mark per race of the level,
-// and the collect, continue, replay and bonus buttons.
+// The results page: the outcome's banner (and the crown after a win), a row per place whose
+// name, time and gap the race controller fills (the player's row turns green), the pictures of
+// this level and the next, one progress mark per race of the level, and the collect, continue,
+// replay and bonus buttons.
 LevelHud::ResultsPage BuildResultsPage(World& world, RectTransform& canvas) {
     RectTransform& page = W::Filling(world, "ResultsPage", canvas);
     ui::Image& panel = W::Panel(world, "ResultsPanel", page, Top, {0.0f, -1020.0f}, {900.0f, 1700.0f}, C::Panel);
     RectTransform& panelRect = *panel.GetComponent<RectTransform>();
-    W::Label(world, "ResultsTitle", panelRect, Top, {0.0f, -90.0f}, {700.0f, 110.0f}, "Results", 84.0f);
+    ui::Image& crown =
+        W::Panel(world, "ResultsCrown", panelRect, Top, {0.0f, -65.0f}, {150.0f, 110.0f}, C::Leader, "crown");
+    crown.GetGameObject().SetActive(false);
+    W::Label(world, "ResultsTitle", panelRect, Top, {0.0f, -145.0f}, {700.0f, 60.0f}, "Results", 46.0f)
+        .SetColor(C::Muted);
+    ui::Text& banner = W::Label(world, "ResultsBanner", panelRect, Top, {0.0f, -220.0f}, {840.0f, 100.0f}, "", 88.0f);
     std::vector<Ref<ui::Text>> rows;
+    std::vector<Ref<ui::Text>> times;
+    std::vector<Ref<ui::Text>> gaps;
+    const Vec2 left{0.0f, 0.5f};
     for (int i = 0; i < ResultRows; ++i) {
         ui::Image& rowImage =
             W::Panel(world, "Row" + std::to_string(i + 1), panelRect, Top,
-                     {0.0f, -215.0f - 98.0f * static_cast<float>(i)}, {760.0f, 86.0f}, Color::White(), "button");
+                     {0.0f, -325.0f - 90.0f * static_cast<float>(i)}, {840.0f, 80.0f}, Color::White(), "button");
         RectTransform& rowRect = *rowImage.GetComponent<RectTransform>();
-        ui::Text& place = W::Label(world, "Place", rowRect, {0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 80.0f},
-                                   RaceManager::PlaceToString(i + 1), 46.0f);
+        ui::Text& place = W::Label(world, "Place", rowRect, left, {70.0f, 0.0f}, {110.0f, 76.0f},
+                                   RaceManager::PlaceToString(i + 1), 42.0f);
         place.SetColor(C::Ink);
-        ui::Text& name = W::Label(world, "Name", rowRect, Centre, {60.0f, 0.0f}, {500.0f, 80.0f}, "", 50.0f,
+        ui::Text& name = W::Label(world, "Name", rowRect, left, {290.0f, 0.0f}, {300.0f, 76.0f}, "", 44.0f,
                                   ui::TextAnchor::MiddleLeft);
         name.SetColor(C::Ink);
+        ui::Text& time = W::Label(world, "Time", rowRect, left, {540.0f, 0.0f}, {180.0f, 76.0f}, "", 40.0f,
+                                  ui::TextAnchor::MiddleRight);
+        time.SetColor(C::Ink);
+        ui::Text& gap = W::Label(world, "Gap", rowRect, left, {730.0f, 0.0f}, {170.0f, 76.0f}, "", 36.0f,
+                                 ui::TextAnchor::MiddleRight);
+        gap.SetColor(C::Gap);
         rows.emplace_back(&name);
+        times.emplace_back(&time);
+        gaps.emplace_back(&gap);
     }
 
-    ui::Image& current = LevelPicture(world, "CurrentLevelImage", panelRect, {-240.0f, -930.0f});
-    W::Label(world, "NextArrow", panelRect, Top, {0.0f, -930.0f}, {200.0f, 120.0f}, ">", 110.0f);
-    ui::Image& next = LevelPicture(world, "NextLevelImage", panelRect, {240.0f, -930.0f});
+    ui::Image& current = LevelPicture(world, "CurrentLevelImage", panelRect, {-240.0f, -960.0f});
+    W::Label(world, "NextArrow", panelRect, Top, {0.0f, -960.0f}, {200.0f, 120.0f}, ">", 110.0f);
+    ui::Image& next = LevelPicture(world, "NextLevelImage", panelRect, {240.0f, -960.0f});
 
-    W::Label(world, "ProgressTitle", panelRect, Top, {0.0f, -1110.0f}, {760.0f, 70.0f}, "Races of this level", 44.0f)
+    W::Label(world, "ProgressTitle", panelRect, Top, {0.0f, -1125.0f}, {760.0f, 70.0f}, "Races of this level", 44.0f)
         .SetColor(C::Muted);
     std::vector<Ref<GameObject>> marks;
     const float markWidth = 220.0f;
@@ -167,8 +184,10 @@ LevelHud::ResultsPage BuildResultsPage(World& world, RectTransform& canvas) {
                                         "Play again", C::DeepBlue, 54.0f);
     W::LabelledButton bonus = W::Button(world, "BonusButton", panelRect, Top, {210.0f, -1580.0f}, {400.0f, 130.0f},
                                         "Bonus level", C::Red, 54.0f);
-    return {page,           std::move(rows), current,        next,         std::move(marks),
-            collect.button, collect.label,   proceed.button, again.button, bonus.button};
+    return {
+        page,        panel, crown.GetGameObject(), banner,         std::move(rows), std::move(times), std::move(gaps),
+        current,     next,  std::move(marks),      collect.button, collect.label,   proceed.button,   again.button,
+        bonus.button};
 }
 
 // The page of a lost race: try again or back to the menu.

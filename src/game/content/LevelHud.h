@@ -52,11 +52,19 @@ struct LevelHud {
         /// Rides with the player's marker.
         ui::Text& playerMarkerName;
     };
-    /// The results page: a row per place, the level pictures, the progress marks and the buttons.
+    /// The results page: the outcome, a row per place, the level pictures, the progress marks and
+    /// the buttons.
     struct ResultsPage {
         ui::RectTransform& page;
-        /// The name text of each row, first place first.
+        /// The panel behind the list, the crown over it (hidden) and the outcome's banner.
+        ui::Image& panel;
+        GameObject& crown;
+        ui::Text& banner;
+        /// The name text of each row, first place first; each row's image is its parent.
         std::vector<Ref<ui::Text>> rows;
+        /// Beside each name: the finish time and the gap to the winner.
+        std::vector<Ref<ui::Text>> times;
+        std::vector<Ref<ui::Text>> gaps;
         /// Picture holders of the level just played and the next one (a caption text inside).
         ui::Image& currentLevelImage;
         ui::Image& nextLevelImage;

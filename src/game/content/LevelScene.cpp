@@ -45,6 +45,7 @@
 #include "game/race/LevelWinPage.h"
 #include "game/race/ParticleTrigger.h"
 #include "game/race/RaceManager.h"
+#include "game/race/ResultsLook.h"
 #include "game/race/SimpleCamFollow.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/SpacePlayer.h"
@@ -597,7 +598,20 @@ RaceManager& BuildRaceManager(World& world, SpaceArea& area, const ShipSet& ship
     race.playerPositionName = &hud.race.playerMarkerName;
     race.firstPositionImage = &hud.race.leaderMarker;
     race.winnersNames = hud.results.rows;
+    race.winnersTimes = hud.results.times;
+    race.winnersGaps = hud.results.gaps;
     return race;
+}
+
+// The results page's look after a win or a loss, with its own confetti in front of the camera.
+ResultsLook& BuildResultsLook(World& world, const LevelHud::ResultsPage& results, GameObject& camera) {
+    ResultsLook& look = results.page.GetGameObject().AddComponent<ResultsLook>();
+    look.banner = &results.banner;
+    look.panel = &results.panel;
+    look.panelColour = results.panel.GetColor();
+    look.crown = &results.crown;
+    look.confetti = &BuildCelebration(world, camera, "WinCelebration");
+    return look;
 }
 
 }  // namespace
@@ -642,6 +656,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     GameManager& game = BuildGameManager(world, player, hud, celebration);
     ManageAnalyticsAds& privacy = BuildPrivacyDialog(hud.configuration.privacy, player);
     RaceManager& race = BuildRaceManager(world, *scene.track.area, ships, cameras, effects, hud, player);
+    race.resultsLook = &BuildResultsLook(world, hud.results, *scene.track.gridCamera);
     std::string assetError;
     const std::optional<GadgetAssets> assets = GadgetAssets::LoadDefault(assetError);
     if (!assets) world.GetLog().Error("the race runs without pickups or obstacle packs: " + assetError);

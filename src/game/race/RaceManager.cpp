@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "engine/device/Analytics.h"
@@ -22,6 +23,7 @@
 #include "game/gadgets/SpawnGadgets.h"
 #include "game/race/CSVnames.h"
 #include "game/race/CountdownUI.h"
+#include "game/race/ResultsLook.h"
 #include "game/race/SpaceArea.h"
 #include "game/ships/ShipLivery.h"
 #include "game/ships/SpacePlayer.h"
@@ -37,6 +39,17 @@ std::string ProfileName(const Ref<Player>& player) {
 }
 
 int RacesPlayed(const Ref<Player>& player) { return player ? player->racesPlayed : 0; }
+
+// A race time in whole hundredths, as the results show it.
+long long Hundredths(double seconds) { return std::llround(seconds * 100.0); }
+
+// What a results row shows of a ship without a finish time.
+constexpr const char* StillRacingText = "racing";
+constexpr const char* OutText = "DNF";
+
+void SetRowText(const Ref<ui::Text>& text, const std::string& value) {
+    if (ui::Text* label = text.Get()) label->SetText(value);
+}
 }  // namespace
 
 StaticEvent& RaceManager::OnLevelFinish(World& world) { return world.Event<LevelFinishEvent>(); }
@@ -68,6 +81,9 @@ void RaceManager::SetAgentStartPosition() {
     StopAllRoutines();
     onlyNpcAgentsList = std::make_shared<std::vector<Ref<SpaceAgent>>>();
     agentList.clear();
+    finishOrder.clear();
+    releaseSeconds.reset();
+    resultsFinished = resultsOut = -1;
 
     Transform& track = SpaceArea->GetTransform();
     std::vector<Transform*> children = track.Children();
@@ -248,6 +264,21 @@ std::string RaceManager::PlaceToString(int place) {
     return std::to_string(place) + suffix;
 }
 
+std::string RaceManager::TimeToString(double seconds) {
+    const long long hundredths = std::max(0LL, Hundredths(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+    return text;
+}
+
+std::string RaceManager::GapToString(double seconds, double winnerSeconds) {
+    const long long gap = std::max(0LL, Hundredths(seconds)) - std::max(0LL, Hundredths(winnerSeconds));
+    const long long size = gap < 0 ? -gap : gap;
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%lld.%02lld", gap < 0 ? '-' : '+', size / 100, size % 100);
+    return text;
+}
+
 RaceManager::RaceStatus& RaceManager::StatusOf(const SpaceAgent& agent) {
     auto found = RaceStatuses.find(&agent);
     assert(found != RaceStatuses.end() && "the ship is not of this race: ask after SetAgentStartPosition");
@@ -318,6 +349,11 @@ Routine RaceManager::StartRace() {
     for (const Ref<SpaceAgent>& ship : agentList) {
         if (ship) ship->ThawAgent();
     }
+    // The clock starts with the first physics step of the released field.
+    releaseSeconds = GetWorld().GetTime().FixedSeconds();
+    for (const Ref<SpaceAgent>& ship : agentList) {
+        if (ship && ship->GetGameObject().ActiveInHierarchy()) StatusOf(*ship).released = true;
+    }
     if (game) game->gameOver = false;
     if (coronaFirstPosition) GetWorld().Destroy(*coronaFirstPosition);
     if (CoronaFirstPositionPrefab && !sortedSpaceAgents.empty() && sortedSpaceAgents.front()) {
@@ -339,6 +375,13 @@ Routine RaceManager::StartRace() {
 // ---- Standings ----------------------------------------------------------------------------
 
 void RaceManager::Update() {
+    // After the player's finish the results rows take in the ships that come home (or are taken
+    // down) later; the standings themselves have stopped.
+    if (finished) {
+        int out = 0;
+        for (const Ref<SpaceAgent>& ship : agentList) out += IsOut(ship.Get()) ? 1 : 0;
+        if (static_cast<int>(finishOrder.size()) != resultsFinished || out != resultsOut) FillResults();
+    }
     if (!game || game->gameOver || !spacePlayer) return;
     const int frame = GetWorld().GetTime().FrameCount();
     if (frame % StandingsFrames == 0) {
@@ -420,6 +463,7 @@ Routine RaceManager::PositionChangeText(Ref<GameObject> toAnimate) {
 void RaceManager::FinishAnimation(SpaceAgent& agent) {
     if (finished) return;
     finished = true;
+    RecordFinish(agent);
     World& world = GetWorld();
     if (gadgetManager) {
         StartRoutine(gadgetManager->EffectFinished(false));
@@ -428,6 +472,8 @@ void RaceManager::FinishAnimation(SpaceAgent& agent) {
     if (firstPositionImage) firstPositionImage->GetGameObject().SetActive(false);
     if (playerPositionImage) playerPositionImage->SetActive(false);
     if (playerPositionName) playerPositionName->GetGameObject().SetActive(false);
+    // The place text has done its job: the results page shows the place from now on.
+    if (positionText) positionText->GetGameObject().SetActive(false);
     StartRoutine(SlowDown(Ref<SpaceAgent>(agent), true));
     world.GetSystem<Input>().ResetInputAxes();
     if (joystick) {
@@ -435,20 +481,15 @@ void RaceManager::FinishAnimation(SpaceAgent& agent) {
         joystick->SetEnabled(false);
         joystick->SetEnabled(true);
     }
-    const std::size_t rows = std::min(sortedSpaceAgents.size(), winnersNames.size());
-    for (std::size_t i = 0; i < rows; ++i) {
-        ui::Text* row = winnersNames[i].Get();
-        SpaceAgent* ship = sortedSpaceAgents[i].Get();
-        if (!row || !ship) continue;
-        row->SetText(ship->agentName);
-        ui::Image* image = nullptr;
-        if (Transform* parent = row->GetTransform().Parent()) image = parent->GetGameObject().GetComponent<ui::Image>();
-        if (ship == spacePlayer.Get()) {
-            world.Prefs().SetInt(LastPositionKey, static_cast<int>(i));
-            if (image) image->SetColor(ui::Color{PlayerRowRed, 1.0f, PlayerRowBlue, 1.0f});
-        } else if (image) {
-            image->SetColor(ui::Color::White());
-        }
+    // The rows in finish order: the ships that crossed before the player, the player, then the
+    // ships still racing, whose times fill in as they finish.
+    const int playerRow = FillResults();
+    if (playerRow >= 0) world.Prefs().SetInt(LastPositionKey, playerRow);
+    if (ResultsLook* look = resultsLook.Get()) {
+        const std::vector<Ref<SpaceAgent>> order = ResultsOrder();
+        const auto at = std::find_if(order.begin(), order.end(),
+                                     [&agent](const Ref<SpaceAgent>& ship) { return ship.Get() == &agent; });
+        look->Show(at == order.end() ? 0 : static_cast<int>(at - order.begin()) + 1);
     }
     OnLevelWin(world).Raise();
     const int place = RaceStatuses.count(&agent) ? StatusOf(agent).place : 0;
@@ -458,6 +499,97 @@ void RaceManager::FinishAnimation(SpaceAgent& agent) {
         progressBar->SetFillAmount(1.0f);
         progressBar->GetGameObject().SetActive(false);
     }
+}
+
+void RaceManager::RecordFinish(SpaceAgent& agent) {
+    if (!releaseSeconds) return;
+    auto found = RaceStatuses.find(&agent);
+    if (found == RaceStatuses.end() || found->second.finishSeconds) return;
+    // The fixed-step clock: the end of the physics step that carried the ship over the line, the
+    // same for both finish tests, so the order of the notes is the order of the times.
+    found->second.finishSeconds = GetWorld().GetTime().FixedSeconds() - *releaseSeconds;
+    finishOrder.emplace_back(&agent);
+}
+
+std::optional<double> RaceManager::FinishSecondsOf(const SpaceAgent* agent) const {
+    auto found = RaceStatuses.find(agent);
+    return found == RaceStatuses.end() ? std::nullopt : found->second.finishSeconds;
+}
+
+bool RaceManager::IsOut(const SpaceAgent* agent) const {
+    if (!releaseSeconds) return false;
+    if (!agent) return true;
+    if (FinishSecondsOf(agent)) return false;
+    if (!agent->GetGameObject().ActiveInHierarchy()) return true;
+    const BoxCollider* box = agent->GetComponent<BoxCollider>();
+    return agent->frozen && box && !box->Enabled();
+}
+
+std::vector<Ref<SpaceAgent>> RaceManager::ResultsOrder() const {
+    std::vector<Ref<SpaceAgent>> order;
+    for (const Ref<SpaceAgent>& ship : finishOrder) {
+        if (ship) order.push_back(ship);
+    }
+    const auto listed = [&order](const SpaceAgent* ship) {
+        return std::any_of(order.begin(), order.end(), [ship](const Ref<SpaceAgent>& s) { return s.Get() == ship; });
+    };
+    const auto onTheGrid = [this](const SpaceAgent* ship) {
+        auto found = RaceStatuses.find(ship);
+        return !releaseSeconds || (found != RaceStatuses.end() && found->second.released);
+    };
+    // Still racing in standings order, then the ships that are out.
+    for (const bool out : {false, true}) {
+        for (const Ref<SpaceAgent>& ship : sortedSpaceAgents) {
+            if (ship && (listed(ship.Get()) || !onTheGrid(ship.Get()))) continue;
+            if (IsOut(ship.Get()) == out) order.push_back(ship);
+        }
+    }
+    return order;
+}
+
+int RaceManager::FillResults() {
+    const std::vector<Ref<SpaceAgent>> order = ResultsOrder();
+    const std::optional<double> winner = order.empty() ? std::nullopt : FinishSecondsOf(order.front().Get());
+    int playerRow = -1;
+    int out = 0;
+    for (std::size_t i = 0; i < winnersNames.size(); ++i) {
+        ui::Text* name = winnersNames[i].Get();
+        if (!name) continue;
+        Transform* parent = name->GetTransform().Parent();
+        GameObject& row = parent ? parent->GetGameObject() : name->GetGameObject();
+        // A field smaller than the list leaves its last rows empty: they are not shown.
+        row.SetActive(i < order.size());
+        if (i >= order.size()) continue;
+        const Ref<ui::Text> noText;
+        const Ref<ui::Text>& time = i < winnersTimes.size() ? winnersTimes[i] : noText;
+        const Ref<ui::Text>& gap = i < winnersGaps.size() ? winnersGaps[i] : noText;
+        SpaceAgent* ship = order[i].Get();
+        if (!ship) {
+            SetRowText(time, OutText);
+            SetRowText(gap, "");
+            continue;
+        }
+        name->SetText(ship->agentName);
+        const std::optional<double> seconds = FinishSecondsOf(ship);
+        if (seconds) {
+            SetRowText(time, TimeToString(*seconds));
+            SetRowText(gap, i > 0 && winner ? GapToString(*seconds, *winner) : "");
+        } else {
+            SetRowText(time, IsOut(ship) ? OutText : StillRacingText);
+            SetRowText(gap, "");
+        }
+        ui::Image* image = parent ? parent->GetGameObject().GetComponent<ui::Image>() : nullptr;
+        if (ship == spacePlayer.Get()) {
+            playerRow = static_cast<int>(i);
+            if (image) image->SetColor(ui::Color{PlayerRowRed, 1.0f, PlayerRowBlue, 1.0f});
+        } else if (image) {
+            image->SetColor(ui::Color::White());
+        }
+    }
+    for (const Ref<SpaceAgent>& ship : agentList) out += IsOut(ship.Get()) ? 1 : 0;
+    resultsFinished = static_cast<int>(finishOrder.size());
+    resultsOut = out;
+    return playerRow;
 }
 
 Routine RaceManager::SlowDown(Ref<SpaceAgent> agent, bool isPlayer) {

@@ -6,7 +6,9 @@
 // and frozen, the opponents inactive) -> StartRace() routine (countdown, every ship thawed,
 // gameOver cleared, the crown made) -> every frame the progress and the finish test, every 20th
 // frame the places, every 300th the catch-up -> FinishAnimation() (results rows, "lastPosition",
-// OnLevelWin).
+// OnLevelWin). Each ship's finish time is noted as it crosses the finish (RecordFinish); the
+// results rows list the ships in the order they finished, then those still racing, and keep
+// filling in times as the ships behind the player come home.
 //
 // Traps:
 // - Places lag one standings update behind: an update sorts by the positions recorded at the
@@ -20,9 +22,12 @@
 //   other than each other's); the draw is one random pick among those models.
 // - Ship templates are copied inactive so a ship initialises only after the controller has
 //   filled in its fields; the controller clears a template's own active flag to see to that.
+// - Finish times count from the release (the end of the countdown); a finish before it, or of a
+//   ship not of this race, is not noted.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +44,7 @@ class GadgetManager;
 class GameManager;
 class ParticleEffect;
 class Player;
+class ResultsLook;
 class SpaceAgent;
 class SpaceArea;
 class SpacePlayer;
@@ -71,6 +77,11 @@ public:
         int checkpointIndex = 0;
         /// 1 = leading.
         int place = 0;
+        /// Game seconds from the release to the ship's finish; empty while it has not finished.
+        std::optional<double> finishSeconds;
+        /// The ship was on the grid when the field was released (in the first scene and the bonus
+        /// level the opponents never appear, and are not in the results).
+        bool released = false;
     };
     /// Groups of opponent ship templates; only the first group is used.
     struct TemplateGroup {
@@ -100,6 +111,16 @@ public:
     Ref<ui::Text> positionText;
     /// The rows of the results list; each row's parent object carries the row's image.
     std::vector<Ref<ui::Text>> winnersNames;
+    /// Beside each row's name: the finish time (or "racing", "DNF") and the gap to the winner.
+    /// Either list may be shorter than winnersNames (those rows show no time).
+    std::vector<Ref<ui::Text>> winnersTimes;
+    std::vector<Ref<ui::Text>> winnersGaps;
+    /// The results page's title and its look after a win or a loss (optional).
+    Ref<ResultsLook> resultsLook;
+    /// Game time of the release of the ships (the fixed-step clock); empty until the release.
+    std::optional<double> releaseSeconds;
+    /// The ships that have finished this race, in the order they crossed the finish.
+    std::vector<Ref<SpaceAgent>> finishOrder;
     ShopModels shopManager;
     /// The player's ship (attributes and spacePlayer are the same ship).
     Ref<SpacePlayer> attributes;
@@ -170,6 +191,11 @@ public:
     int PlaceComparer(const SpaceAgent& a, const SpaceAgent& b) const;
     /// 1st, 2nd, 3rd, 4th, 11th, 21st ...; empty for place <= 0.
     static std::string PlaceToString(int place);
+    /// A race time as m:ss.cc (rounded to the hundredth): 0:59.88, 1:02.35, 12:00.00.
+    static std::string TimeToString(double seconds);
+    /// The gap between two race times as +s.cc, from the times as TimeToString rounds them, so a
+    /// row's gap is the difference of the times shown: +0.00, +2.47, +75.20.
+    static std::string GapToString(double seconds, double winnerSeconds);
     std::string GetAgentPlace(const SpaceAgent& agent) const;
     float GetAgentZpos(const SpaceAgent& agent) const;
     /// The checkpoint at the ship's recorded checkpointIndex, or null.
@@ -197,11 +223,32 @@ public:
     // Finish.
     /// The player's finish (the first of the two finish tests wins): results, OnLevelWin.
     void FinishAnimation(SpaceAgent& agent);
+    /// Notes the ship's finish time at its first crossing of the finish (the player's finish and
+    /// an opponent's finish trigger call it); nothing before the release or for a ship of another
+    /// field.
+    void RecordFinish(SpaceAgent& agent);
+    /// A ship that can no longer finish: gone, switched off, or stopped with its collider off
+    /// (how a takedown leaves it) without a finish time.
+    bool IsOut(const SpaceAgent* agent) const;
+    /// The ship's finish time (game seconds from the release), or nothing.
+    std::optional<double> FinishSecondsOf(const SpaceAgent* agent) const;
+    /// Every ship of the race in results order: the finished ones in the order they crossed the
+    /// finish (by time), then those still racing and then those out, each in the order of the last
+    /// standings update. After the release, ships that were not on the grid are left out.
+    std::vector<Ref<SpaceAgent>> ResultsOrder() const;
+    /// Writes the results rows: name, time, gap and colour (the player's row green) of each ship in
+    /// results order; rows past the field are hidden. Returns the player's row, or -1 when the
+    /// player has no row.
+    int FillResults();
     /// The ship flies on unsteered for a while, then stops frozen, disabled, without collider.
     Routine SlowDown(Ref<SpaceAgent> agent, bool isPlayer);
 
 private:
     void SortStandings();
+    /// The finishes and takedowns seen at the last FillResults: the rows are written again when
+    /// either changes.
+    int resultsFinished = -1;
+    int resultsOut = -1;
 };
 
 }  // namespace starlane

@@ -215,6 +215,7 @@ void SpaceAgent::OnTriggerEnter(Collider& other) {
         if (Training()) {
             GotCheckpoint();
         } else if (raceManager) {
+            raceManager->RecordFinish(*this);
             StartRoutine(raceManager->SlowDown(Ref<SpaceAgent>(this), false));
         }
     } else if (object.CompareTag(Tags::Boost)) {

@@ -6,7 +6,6 @@
 
 #include "engine/agents/BehaviourParameters.h"
 #include "engine/agents/RayPerceptionSensor.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
@@ -35,13 +34,8 @@ struct RaceRun {
     SpacePlayer* player = nullptr;
     /// The ships as the race lists them, the player among them.
     std::vector<Ref<SpaceAgent>> field;
-    float finishZ = 0.0f;
-    /// Game time when the race was started (the countdown begins) and when the ships were
-    /// released (-1 until then).
+    /// Game time when the race was started (the countdown begins).
     double started = 0.0;
-    double released = -1.0;
-    /// Per ship of the field: game seconds from the release to its finish.
-    std::vector<std::optional<double>> finishedAt;
     /// Per ship of the field: its wall counter and where it started.
     std::vector<Ref<WallContactCounter>> walls;
     std::vector<float> startZ;
@@ -78,8 +72,6 @@ bool StartRace(World& world, const LevelData& level, bool playerUsesPolicy, bool
     run.player = run.race->spacePlayer.Get();
     if (playerUsesPolicy) run.player->rayPerception = run.player->GetComponent<RayPerceptionSensor>();
     run.field = run.race->agentList;
-    run.finishZ = area.Checkpoints.back()->GetTransform().Position().z;
-    run.finishedAt.assign(run.field.size(), std::nullopt);
     for (const Ref<SpaceAgent>& ship : run.field) {
         run.walls.emplace_back(ship ? &ship->GetGameObject().AddComponent<WallContactCounter>() : nullptr);
         run.startZ.push_back(ship ? ship->GetTransform().Position().z : 0.0f);
@@ -100,22 +92,13 @@ void RunToTheEnd(World& world, RaceRun& run, JoystickPilot& pilot, RaceReport& r
             ++report.frames;
             if (afterFrame) afterFrame();
             const double now = world.GetTime().Seconds();
-            if (run.released < 0.0 && run.scene->game && !run.scene->game->gameOver) run.released = now;
-            bool allDone = true;
-            for (std::size_t i = 0; i < run.field.size(); ++i) {
-                SpaceAgent* ship = run.field[i].Get();
-                if (!run.finishedAt[i] && ship && ship->GetTransform().Position().z >= run.finishZ) {
-                    run.finishedAt[i] = now - std::max(run.released, run.started);
-                }
-                // A ship taken down is out of the race: switched off after its crash, or left frozen
-                // with its box off when the missile that ran its crash is gone first.
-                const BoxCollider* box = ship ? ship->GetComponent<BoxCollider>() : nullptr;
-                const bool out = run.released >= 0.0 && (!ship || !ship->GetGameObject().ActiveInHierarchy() ||
-                                                         (ship->frozen && box && !box->Enabled()));
-                allDone = allDone && (run.finishedAt[i].has_value() || out);
-            }
-            if (run.released >= 0.0 && !race.finished && race.joystick) pilot.Steer(*run.player, *race.joystick);
-            if (run.released >= 0.0 && !race.finished && pilot.Kind() != Pilot::Idle && run.scene->gadgets.manager)
+            const bool released = race.releaseSeconds.has_value();
+            // Every ship has finished (by the race's own notes) or is out of the race.
+            bool allDone = released;
+            for (const Ref<SpaceAgent>& ship : run.field)
+                allDone = allDone && (race.FinishSecondsOf(ship.Get()).has_value() || race.IsOut(ship.Get()));
+            if (released && !race.finished && race.joystick) pilot.Steer(*run.player, *race.joystick);
+            if (released && !race.finished && pilot.Kind() != Pilot::Idle && run.scene->gadgets.manager)
                 tapper.Tap(world, run.scene->gadgets.manager->gadgetActivateBtn.Get());
             return (allDone && race.finished) || now - run.started >= HeadlessRace::TimeLimitSeconds;
         },
@@ -181,7 +164,7 @@ std::vector<RaceReport::Standing> Standings(const RaceRun& run, bool& fromResult
         standing.place = static_cast<int>(rank) + 1;
         standing.player = ship == run.player;
         standing.name = ship ? ship->agentName : "";
-        standing.finishSeconds = run.finishedAt[i];
+        standing.finishSeconds = run.race->FinishSecondsOf(ship);
         standing.checkpoints = ship ? ship->NextCheckpointIndex : 0;
         standing.wallContacts = run.walls[i] ? run.walls[i]->contacts : 0;
         standing.resets = ship ? ship->resetCount : 0;

@@ -27,7 +27,8 @@ struct RaceReport {
         int place = 0;
         std::string name;
         bool player = false;
-        /// Game seconds from the release of the ships to the finish; empty when not finished.
+        /// Game seconds from the release of the ships to the finish, as the race noted it; empty
+        /// when not finished.
         std::optional<double> finishSeconds;
         /// The ship's next checkpoint index at the end (checkpoints counted).
         int checkpoints = 0;

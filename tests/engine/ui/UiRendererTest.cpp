@@ -176,7 +176,7 @@ TEST_F(UiDrawing, LineBreaksStartNewLines) {
 }
 
 TEST(SpriteShapes, NamedShapesAreWhiteAndTintable) {
-    for (const char* name : {"button", "circle", "check", "joystick-background"}) {
+    for (const char* name : {"button", "circle", "check", "joystick-background", "crown"}) {
         const std::optional<SpriteShape> shape = SpriteShapes::Make(name);
         ASSERT_TRUE(shape) << name;
         ASSERT_EQ(shape->rgba.size(), static_cast<std::size_t>(shape->size * shape->size * 4));
@@ -184,6 +184,13 @@ TEST(SpriteShapes, NamedShapesAreWhiteAndTintable) {
         EXPECT_EQ(shape->rgba[static_cast<std::size_t>(centre)], 255) << name;
         EXPECT_EQ(shape->rgba[3], 0) << name << ": the corner is see-through";
     }
+    const std::optional<SpriteShape> crown = SpriteShapes::Make("crown");
+    const auto alphaAt = [&crown](int x, int y) {
+        return crown->rgba[static_cast<std::size_t>((y * crown->size + x) * 4 + 3)];
+    };
+    EXPECT_EQ(alphaAt(20, 22), 0) << "the crown is open between its points";
+    EXPECT_EQ(alphaAt(32, 14), 255) << "its middle point";
+    EXPECT_EQ(alphaAt(32, 60), 0) << "nothing under the band";
     EXPECT_EQ(SpriteShapes::Make("button")->border, 20);
     EXPECT_FALSE(SpriteShapes::Make("no-such-sprite"));
 }

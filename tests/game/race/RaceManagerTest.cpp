@@ -37,6 +37,26 @@ TEST(RaceManager, PlaceToString) {
     }
 }
 
+TEST(RaceManager, TimeAndGapToString) {
+    struct Case {
+        double seconds;
+        const char* time;
+    };
+    for (Case c : {Case{0.0, "0:00.00"}, Case{59.875, "0:59.88"}, Case{59.996, "1:00.00"}, Case{62.35, "1:02.35"},
+                   Case{600.0, "10:00.00"}, Case{-1.0, "0:00.00"}}) {
+        EXPECT_EQ(RaceManager::TimeToString(c.seconds), c.time) << c.seconds;
+    }
+    struct Gap {
+        double seconds, winner;
+        const char* gap;
+    };
+    // From the times as shown: 0:59.99 after 0:59.99 is +0.00, 1:00.00 after 0:59.99 is +0.01.
+    for (Gap c : {Gap{62.35, 59.88, "+2.47"}, Gap{58.0, 58.0, "+0.00"}, Gap{135.2, 60.0, "+75.20"},
+                  Gap{59.994, 59.986, "+0.00"}, Gap{59.996, 59.994, "+0.01"}, Gap{59.0, 60.0, "-1.00"}}) {
+        EXPECT_EQ(RaceManager::GapToString(c.seconds, c.winner), c.gap) << c.seconds << " after " << c.winner;
+    }
+}
+
 TEST(RaceManager, PlaceComparerOrdersByRecordedZLargestFirst) {
     struct Case {
         float za, zb;
@@ -319,6 +339,203 @@ TEST(RaceManager, ResultsRowsAndLastPosition) {
     }
 }
 
+// Releases the field without a countdown: the opponents switched on but still frozen (their
+// zPosition stays as set), the race clock started.
+void Release(RaceFixture& fixture) {
+    RunWithoutCountdown(fixture);
+    RaceManager& race = fixture.Race();
+    for (const Ref<SpaceAgent>& ship : race.agentList) {
+        ship->GetGameObject().SetActive(true);
+        race.StatusOf(*ship).released = true;
+    }
+    race.releaseSeconds = fixture.world.GetTime().FixedSeconds();
+}
+
+// Notes a finish `seconds` after the release: the player's through FinishAnimation, an opponent's
+// as its finish trigger does.
+void FinishAt(RaceManager& race, std::size_t ship, double seconds) {
+    race.releaseSeconds = race.GetWorld().GetTime().FixedSeconds() - seconds;
+    SpaceAgent& agent = *race.agentList[ship];
+    if (&agent == race.spacePlayer.Get()) {
+        race.FinishAnimation(agent);
+    } else {
+        race.RecordFinish(agent);
+    }
+}
+
+// What the results rows show, one line per row: "name time gap", a hidden row as "-".
+std::vector<std::string> ShownRows(const RaceManager& race) {
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < race.winnersNames.size(); ++i) {
+        const ui::Text& name = *race.winnersNames[i];
+        if (!name.GetTransform().Parent()->GetGameObject().ActiveSelf()) {
+            rows.emplace_back("-");
+            continue;
+        }
+        rows.push_back(name.GetText() + " " + race.winnersTimes[i]->GetText() + " " + race.winnersGaps[i]->GetText());
+    }
+    return rows;
+}
+
+// The row the player's green marks, or -1.
+int GreenRow(const RaceManager& race) {
+    int green = -1;
+    for (std::size_t i = 0; i < race.winnersNames.size(); ++i) {
+        const ui::Color colour =
+            race.winnersNames[i]->GetTransform().Parent()->GetGameObject().GetComponent<ui::Image>()->GetColor();
+        if (colour == ui::Color{110.0f / 255.0f, 1.0f, 127.0f / 255.0f, 1.0f}) {
+            EXPECT_EQ(green, -1) << "one green row";
+            green = static_cast<int>(i);
+        } else {
+            EXPECT_EQ(colour, ui::Color::White()) << "row " << i;
+        }
+    }
+    return green;
+}
+
+// Ship i of the field is called "S<i>" (S0 the player), so the expected rows read plainly.
+void NameShips(RaceManager& race) {
+    for (std::size_t i = 0; i < race.agentList.size(); ++i) race.agentList[i]->agentName = "S" + std::to_string(i);
+}
+
+TEST(RaceManager, ResultsRowsListTheShipsInFinishOrderWithTimesAndGaps) {
+    struct Finish {
+        std::size_t ship;  // index in agentList; 0 is the player
+        double seconds;
+    };
+    struct Case {
+        const char* what;
+        int ships;
+        std::vector<std::size_t> standings;  // agentList indices at the last standings update, leader first
+        std::vector<std::size_t> takenDown;
+        std::vector<Finish> finishes;  // in the order they cross the line; the player's ends the race
+        std::vector<std::string> rows;
+        int playerRow;
+    };
+    const std::vector<Case> cases = {
+        {"the finish order, not the standings",
+         6,
+         {2, 1, 0, 3, 4, 5},
+         {},
+         {{1, 58.0}, {2, 58.5}, {0, 60.12}},
+         {"S1 0:58.00 ", "S2 0:58.50 +0.50", "S0 1:00.12 +2.12", "S3 racing ", "S4 racing ", "S5 racing "},
+         2},
+        {"a win",
+         6,
+         {3, 0, 1, 2, 4, 5},
+         {},
+         {{0, 59.99}},
+         {"S0 0:59.99 ", "S3 racing ", "S1 racing ", "S2 racing ", "S4 racing ", "S5 racing "},
+         0},
+        {"a tie keeps the order of the crossing",
+         6,
+         {0, 4, 1, 2, 3, 5},
+         {},
+         {{4, 61.0}, {0, 61.0}},
+         {"S4 1:01.00 ", "S0 1:01.00 +0.00", "S1 racing ", "S2 racing ", "S3 racing ", "S5 racing "},
+         1},
+        {"a ship taken down is last, as not finished",
+         6,
+         {5, 1, 0, 2, 3, 4},
+         {5},
+         {{1, 57.5}, {0, 58.25}},
+         {"S1 0:57.50 ", "S0 0:58.25 +0.75", "S2 racing ", "S3 racing ", "S4 racing ", "S5 DNF "},
+         1},
+        {"four ships leave two rows hidden",
+         4,
+         {1, 0, 2, 3},
+         {},
+         {{0, 65.0}},
+         {"S0 1:05.00 ", "S1 racing ", "S2 racing ", "S3 racing ", "-", "-"},
+         0},
+    };
+    for (const Case& c : cases) {
+        RaceFixture fixture(RaceLevel(12, c.ships), SceneIndex::OfLevel(1), 4);
+        Release(fixture);
+        RaceManager& race = fixture.Race();
+        NameShips(race);
+        race.sortedSpaceAgents.clear();
+        for (std::size_t i : c.standings) race.sortedSpaceAgents.push_back(race.agentList[i]);
+        for (std::size_t i : c.takenDown) race.agentList[i]->GetGameObject().SetActive(false);
+        for (const Finish& f : c.finishes) FinishAt(race, f.ship, f.seconds);
+        ASSERT_TRUE(race.finished) << c.what;
+        EXPECT_EQ(ShownRows(race), c.rows) << c.what;
+        EXPECT_EQ(GreenRow(race), c.playerRow) << c.what;
+        EXPECT_EQ(fixture.world.Prefs().GetInt(RaceManager::LastPositionKey), c.playerRow) << c.what;
+    }
+}
+
+// After the player's finish the rows go on filling in: a ship behind that comes home gets its time
+// and moves up by it, a ship taken down drops to the end; the player's row stays.
+TEST(RaceManager, ResultsRowsFillInAsTheShipsBehindFinish) {
+    RaceFixture fixture;
+    Release(fixture);
+    RaceManager& race = fixture.Race();
+    NameShips(race);
+    race.sortedSpaceAgents.clear();
+    for (std::size_t i : {1, 0, 2, 3, 4, 5}) race.sortedSpaceAgents.push_back(race.agentList[i]);
+    FinishAt(race, 1, 58.0);
+    FinishAt(race, 0, 59.0);
+    fixture.world.Frame();
+    ASSERT_TRUE(fixture.Game().gameOver) << "the standings have stopped";
+    FinishAt(race, 4, 61.5);
+    race.agentList[2]->GetGameObject().SetActive(false);
+    fixture.world.Frame();
+    EXPECT_EQ(ShownRows(race), (std::vector<std::string>{"S1 0:58.00 ", "S0 0:59.00 +1.00", "S4 1:01.50 +3.50",
+                                                         "S3 racing ", "S5 racing ", "S2 DNF "}));
+    FinishAt(race, 5, 62.0);
+    FinishAt(race, 3, 62.0);
+    fixture.world.Frame();
+    EXPECT_EQ(ShownRows(race), (std::vector<std::string>{"S1 0:58.00 ", "S0 0:59.00 +1.00", "S4 1:01.50 +3.50",
+                                                         "S5 1:02.00 +4.00", "S3 1:02.00 +4.00", "S2 DNF "}));
+    EXPECT_EQ(GreenRow(race), 1);
+    EXPECT_EQ(fixture.world.Prefs().GetInt(RaceManager::LastPositionKey), 1);
+}
+
+// In the first scene the opponents never come onto the grid: the results list the player alone,
+// with the time from the release after the countdown.
+TEST(RaceManager, ShipsThatNeverCameOntoTheGridAreNotInTheResults) {
+    RaceFixture fixture(RaceLevel(), SceneIndex::FirstScene);
+    RaceManager& race = fixture.Race();
+    race.StartRaceFunc();
+    ASSERT_TRUE(fixture.world.RunUntil([&] { return !fixture.Game().gameOver; }, 60 * 10));
+    fixture.world.RunFrames(120);
+    Transform& ship = race.spacePlayer->GetTransform();
+    ship.SetPosition(Vec3(ship.Position().x, ship.Position().y, race.zPosFinish + 5.0f));
+    ASSERT_TRUE(fixture.world.RunUntil([&] { return race.finished; }, 60));
+    const std::vector<std::string> rows = ShownRows(race);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].rfind(race.spacePlayer->agentName + " 0:02.", 0), 0u) << rows[0];
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i], "-") << "row " << i + 1;
+    EXPECT_EQ(GreenRow(race), 0);
+}
+
+// The finish trigger notes an opponent's time once, counted from the release; before the release
+// nothing is noted.
+TEST(RaceManager, AnOpponentsFinishTriggerNotesItsTimeOnce) {
+    RaceFixture fixture;
+    RaceManager& race = fixture.Race();
+    race.SetAgentStartPosition();
+    SpaceAgent& early = *race.agentList[1];
+    GameObject& finish = fixture.world.CreateObject("FinishTrigger");
+    finish.SetTag(Tags::FinishLine);
+    BoxCollider& trigger = finish.AddComponent<BoxCollider>(Vec3(1.0f));
+    early.OnTriggerEnter(trigger);
+    EXPECT_FALSE(race.FinishSecondsOf(&early).has_value()) << "no time before the release";
+
+    Release(fixture);
+    SpaceAgent& rival = *race.agentList[2];
+    fixture.world.RunFrames(90);  // 1.5 s
+    rival.OnTriggerEnter(trigger);
+    ASSERT_TRUE(race.FinishSecondsOf(&rival).has_value());
+    EXPECT_NEAR(*race.FinishSecondsOf(&rival), 1.5, 1e-9);
+    fixture.world.RunFrames(30);
+    rival.OnTriggerEnter(trigger);
+    EXPECT_NEAR(*race.FinishSecondsOf(&rival), 1.5, 1e-9) << "the first crossing counts";
+    ASSERT_EQ(race.finishOrder.size(), 1u);
+    EXPECT_EQ(race.finishOrder.front().Get(), &rival);
+}
+
 // The finish hides the leader's and the player's markers and the player's name, fills the bar
 // and hides it.
 TEST(RaceManager, FinishHidesTheMarkersAndTheFullBar) {
@@ -332,6 +549,7 @@ TEST(RaceManager, FinishHidesTheMarkersAndTheFullBar) {
     }
     race.progressBar->SetFillAmount(0.4f);
     race.FinishAnimation(*race.spacePlayer);
+    EXPECT_FALSE(race.positionText->GetGameObject().ActiveSelf()) << "the results show the place now";
     EXPECT_FALSE(race.firstPositionImage->GetGameObject().ActiveSelf());
     EXPECT_FALSE(race.playerPositionImage->ActiveSelf());
     EXPECT_FALSE(race.playerPositionName->GetGameObject().ActiveSelf());

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "game/content/GameScenes.h"
+#include "game/content/LevelData.h"
 #include "game/race/RaceManager.h"
 #include "game/ships/ShipFixture.h"
 #include "game/ships/SpacePlayer.h"
@@ -81,7 +85,43 @@ TEST(HeadlessRace, FollowPilotBringsTheWholeFieldHome) {
         ASSERT_TRUE(race->winnersNames[i]);
         EXPECT_EQ(report.standings[i].name, race->winnersNames[i]->GetText()) << "row " << i + 1;
     }
+    // The rows are in finish order, each with the time the race noted: the finished ships by
+    // their times, then those taken down.
+    bool outSeen = false;
+    double previous = 0.0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::optional<double>& seconds = report.standings[i].finishSeconds;
+        const std::string shown = race->winnersTimes[i]->GetText();
+        if (!seconds) {
+            outSeen = true;
+            EXPECT_EQ(shown, "DNF") << "row " << i + 1;
+            continue;
+        }
+        EXPECT_FALSE(outSeen) << "row " << i + 1 << " finished, below a ship that did not";
+        EXPECT_GE(*seconds, previous) << "row " << i + 1 << " finished before the row above it";
+        EXPECT_EQ(shown, RaceManager::TimeToString(*seconds)) << "row " << i + 1;
+        previous = *seconds;
+    }
     EXPECT_LT(report.gameSeconds, HeadlessRace::TimeLimitSeconds);
+}
+
+// On a shipped level the ships stop at different distances past the line, so the standings by
+// distance and the finish disagree; the results rows (and the report) follow the finish.
+TEST(HeadlessRace, TheResultsOfAShippedLevelAreInFinishOrder) {
+    std::string error;
+    const std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
+    ASSERT_TRUE(level) << error;
+    World world(testing::ShipFixture::Settings(3));
+    RaceReport report = HeadlessRace::Run(world, *level, Pilot::Idle, "", error);
+    ASSERT_EQ(error, "");
+    ASSERT_TRUE(report.fromResults);
+    ASSERT_EQ(report.standings.size(), 6u);
+    for (std::size_t i = 1; i < report.standings.size(); ++i) {
+        const RaceReport::Standing& above = report.standings[i - 1];
+        const RaceReport::Standing& row = report.standings[i];
+        ASSERT_TRUE(above.finishSeconds && row.finishSeconds) << "every ship comes home";
+        EXPECT_LE(*above.finishSeconds, *row.finishSeconds) << above.name << " above " << row.name;
+    }
 }
 
 TEST(HeadlessRace, ReportsWallContactsPerShipAndLiveStandingsWithoutAFinish) {
