@@ -37,6 +37,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MapManager.h"
 #include "game/flow/Player.h"
+#include "game/flow/RaceHudVisibility.h"
 #include "game/flow/RewardObject.h"
 #include "game/flow/ScrollSnapRect.h"
 #include "game/race/CountdownUI.h"
@@ -614,6 +615,13 @@ ResultsLook& BuildResultsLook(World& world, const LevelHud::ResultsPage& results
     return look;
 }
 
+// The race page shows only under no other page or pop-up.
+void BuildRaceHudVisibility(const LevelHud& hud) {
+    RaceHudVisibility& visibility = hud.canvas.GetGameObject().AddComponent<RaceHudVisibility>();
+    visibility.racePage = &hud.race.page.GetGameObject();
+    visibility.covers = {&hud.exit.root.GetGameObject(), &hud.consent.root.GetGameObject()};
+}
+
 }  // namespace
 
 std::string LevelScene::ReadNamesAsset(World& world) {
@@ -657,6 +665,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     ManageAnalyticsAds& privacy = BuildPrivacyDialog(hud.configuration.privacy, player);
     RaceManager& race = BuildRaceManager(world, *scene.track.area, ships, cameras, effects, hud, player);
     race.resultsLook = &BuildResultsLook(world, hud.results, *scene.track.gridCamera);
+    BuildRaceHudVisibility(hud);
     std::string assetError;
     const std::optional<GadgetAssets> assets = GadgetAssets::LoadDefault(assetError);
     if (!assets) world.GetLog().Error("the race runs without pickups or obstacle packs: " + assetError);
