@@ -22,7 +22,7 @@ void CameraBrain::Apply(VirtualCamera* next, float deltaSeconds) {
         blendElapsedSeconds = 0.0f;
         fromPosition = transform.Position();
         fromRotation = transform.Rotation();
-        fromFovDegrees = camera != nullptr ? camera->verticalFovDegrees : next->verticalFovDegrees;
+        fromFovDegrees = camera != nullptr ? camera->verticalFovDegrees : next->LensFovDegrees();
         live = next;
     }
     const Transform& target = next->GetTransform();
@@ -36,7 +36,7 @@ void CameraBrain::Apply(VirtualCamera* next, float deltaSeconds) {
     transform.SetPosition(Math::LerpUnclamped(fromPosition, target.Position(), share));
     transform.SetRotation(Math::Slerp(fromRotation, target.Rotation(), share));
     if (camera != nullptr)
-        camera->verticalFovDegrees = fromFovDegrees + (next->verticalFovDegrees - fromFovDegrees) * share;
+        camera->verticalFovDegrees = fromFovDegrees + (next->LensFovDegrees() - fromFovDegrees) * share;
     hasPose = true;
 }
 

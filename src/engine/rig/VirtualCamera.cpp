@@ -1,5 +1,6 @@
 #include "engine/rig/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/rig/CameraRig.h"
@@ -14,7 +15,18 @@ Vec3 VirtualCamera::DesiredPosition() const {
     return target->Position() + offset;
 }
 
+void VirtualCamera::Kick(const FovKick& next) {
+    const float extra = KickDegrees();
+    kick = next;
+    kickSeconds = kick.RiseTimeFor(extra);
+    kicking = true;
+}
+
 void VirtualCamera::Track(float deltaSeconds) {
+    if (kicking) {
+        kickSeconds += std::max(deltaSeconds, 0.0f);
+        kicking = kickSeconds < kick.LengthSeconds();
+    }
     Transform& transform = GetTransform();
     if (follow) {
         const Vec3 desired = DesiredPosition();

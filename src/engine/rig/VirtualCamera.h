@@ -6,9 +6,12 @@
 // `lookAt` with world up. Without a follow target it stays where its object was put; without a
 // look-at target it keeps its rotation. The live camera is the active, enabled one with the
 // highest `priority` (the one enabled last wins ties, so enabling a camera brings it forward).
+//
+// Kick() plays a FovKick on top of `verticalFovDegrees`; the real camera takes LensFovDegrees().
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/rig/FovKick.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -41,11 +44,25 @@ public:
 
     /// Where the follow target wants the camera now (its own position without one).
     Vec3 DesiredPosition() const;
-    /// Moves and turns the camera's object for a frame of `deltaSeconds` (>= 0); the rig calls it.
+    /// Starts a kick of the field of view; a kick under way is replaced by the new one, which
+    /// starts from the extra degrees of the old so the lens never jumps.
+    void Kick(const FovKick& kick);
+    /// The field of view handed to the real camera: verticalFovDegrees plus the kick's extra
+    /// degrees now (unit: degrees).
+    float LensFovDegrees() const { return verticalFovDegrees + KickDegrees(); }
+    /// The kick's extra degrees now (0 without one).
+    float KickDegrees() const { return kicking ? kick.At(kickSeconds) : 0.0f; }
+    /// Moves and turns the camera's object and advances the kick for a frame of `deltaSeconds`
+    /// (>= 0); the rig calls it.
     void Track(float deltaSeconds);
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    FovKick kick;
+    float kickSeconds = 0.0f;  // game time into the kick
+    bool kicking = false;
 };
 
 }  // namespace starlane

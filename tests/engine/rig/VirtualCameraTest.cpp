@@ -111,5 +111,38 @@ TEST_F(VirtualCameraTest, EqualPrioritiesGoToTheCameraEnabledLast) {
     EXPECT_EQ(rig.LiveCamera(), nullptr);
 }
 
+TEST_F(VirtualCameraTest, KickWidensTheRealLensAndEasesBack) {
+    GameObject& main = world.CreateObject("main camera");
+    Camera& lens = main.AddComponent<Camera>();
+    main.AddComponent<CameraBrain>();
+    VirtualCamera& chase = MakeVirtual("chase", 10);
+    chase.verticalFovDegrees = 60.0f;
+    world.Frame();
+    const FovKick kick{12.0f, 0.1f, 0.2f, 0.5f};
+    chase.Kick(kick);
+    // Frames of 1/60 s: the lens follows the kick's timeline frame by frame.
+    float elapsed = 0.0f;
+    for (int frame = 1; frame <= 48; ++frame) {
+        world.Frame();
+        elapsed += static_cast<float>(Time::DefaultFrameSeconds);
+        EXPECT_NEAR(lens.verticalFovDegrees, 60.0f + kick.At(elapsed), 1e-3f) << "frame " << frame;
+    }
+    world.RunFrames(2);
+    EXPECT_FLOAT_EQ(lens.verticalFovDegrees, 60.0f) << "back to the camera's own lens";
+    EXPECT_FLOAT_EQ(chase.verticalFovDegrees, 60.0f) << "the kick never changes the lens setting";
+
+    // A kick while one eases back carries on from where the lens stands.
+    chase.Kick(kick);
+    world.RunFrames(30);  // 0.5 s: into the settle
+    const float before = lens.verticalFovDegrees;
+    ASSERT_GT(before, 60.0f);
+    ASSERT_LT(before, 72.0f);
+    chase.Kick(kick);
+    world.Frame();
+    EXPECT_GE(lens.verticalFovDegrees, before) << "no drop at the new kick";
+    world.RunFrames(6);
+    EXPECT_FLOAT_EQ(lens.verticalFovDegrees, 72.0f) << "and up to the peak again";
+}
+
 }  // namespace
 }  // namespace starlane
