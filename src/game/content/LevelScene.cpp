@@ -18,6 +18,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/SpeedStreaks.h"
 #include "engine/render/TrailEffect.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
@@ -40,6 +41,7 @@
 #include "game/flow/RaceHudVisibility.h"
 #include "game/flow/RewardObject.h"
 #include "game/flow/ScrollSnapRect.h"
+#include "game/race/BoostFeedback.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/LeaderCrown.h"
 #include "game/race/LevelHandler.h"
@@ -181,6 +183,17 @@ Cameras BuildCameras(World& world, GameObject& gridCamera) {
     startObject.GetTransform().SetPosition(gridCamera.GetTransform().Position());
     startObject.GetTransform().SetRotation(gridCamera.GetTransform().Rotation());
     return {start, race};
+}
+
+// What a boost feels like, on the real camera: the race camera's lens kick, speed lines and the
+// whoosh.
+void BuildBoostFeedback(World& world, GameObject& camera, VirtualCamera& raceCamera, RaceManager& race) {
+    BoostFeedback& feedback = camera.AddComponent<BoostFeedback>();
+    feedback.raceManager = &race;
+    feedback.lens = &raceCamera;
+    feedback.streaks = &camera.AddComponent<SpeedStreaks>();
+    feedback.boostSound =
+        &camera.AddComponent<AudioSource>(GameClips::Shared(world.GetSystem<AudioSystem>(), GameClip::Boost));
 }
 
 // The effects that the race controller hands to the player's ship; none plays until asked.
@@ -666,6 +679,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     RaceManager& race = BuildRaceManager(world, *scene.track.area, ships, cameras, effects, hud, player);
     race.resultsLook = &BuildResultsLook(world, hud.results, *scene.track.gridCamera);
     BuildRaceHudVisibility(hud);
+    BuildBoostFeedback(world, *scene.track.gridCamera, cameras.race, race);
     std::string assetError;
     const std::optional<GadgetAssets> assets = GadgetAssets::LoadDefault(assetError);
     if (!assets) world.GetLog().Error("the race runs without pickups or obstacle packs: " + assetError);
