@@ -20,7 +20,6 @@ constexpr float BudgetMilliseconds = 1000.0f / 60.0f;
 constexpr float PixelsPerMillisecond = 3.0f;
 constexpr float MaxBarMilliseconds = 50.0f;
 constexpr float BarWidthPixels = 2.0f;
-constexpr float MarginPixels = 8.0f;
 constexpr float TextScale = 2.0f;
 
 void AddRectangle(std::vector<OverlayVertex>& out, float x0, float y0, float x1, float y1, const glm::vec4& colour) {
@@ -85,24 +84,56 @@ float FrameTimeOverlay::Percentile(float share) const {
 float FrameTimeOverlay::MedianMilliseconds() const { return Percentile(0.5f); }
 float FrameTimeOverlay::Percentile95Milliseconds() const { return Percentile(0.95f); }
 
+namespace {
+// The panel's layout, in pixels from its top-left corner: a 4-pixel border, the bars, then the
+// figures on two lines under them; the panel grows to hold the figures whatever their width.
+struct PanelLayout {
+    char median[48];
+    char p95[48];
+    float lineHeight = 0.0f;
+    glm::vec2 size{0.0f};
+};
+
+constexpr float BorderPixels = 4.0f;
+
+PanelLayout Layout(float medianMilliseconds, float p95Milliseconds) {
+    PanelLayout layout;
+    std::snprintf(layout.median, sizeof(layout.median), "median %.1f ms", static_cast<double>(medianMilliseconds));
+    std::snprintf(layout.p95, sizeof(layout.p95), "p95 %.1f ms", static_cast<double>(p95Milliseconds));
+    const float textWidth =
+        TextScale * static_cast<float>(std::max(stb_easy_font_width(layout.median), stb_easy_font_width(layout.p95)));
+    layout.lineHeight = TextScale * static_cast<float>(stb_easy_font_height(layout.median));
+    const float barsWidth = BarWidthPixels * static_cast<float>(FrameTimeOverlay::HistoryFrames);
+    const float graphHeight = MaxBarMilliseconds * PixelsPerMillisecond;
+    layout.size = {std::max(barsWidth, textWidth) + 2.0f * BorderPixels,
+                   BorderPixels + graphHeight + 8.0f + 2.0f * layout.lineHeight + 6.0f};
+    return layout;
+}
+}  // namespace
+
+void FrameTimeOverlay::SetPlacement(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offsetPixels) {
+    placementAnchor = anchor;
+    placementPivot = pivot;
+    placementOffset = offsetPixels;
+}
+
+glm::vec4 FrameTimeOverlay::PanelRect(int targetWidth, int targetHeight) const {
+    const glm::vec2 size = Layout(MedianMilliseconds(), Percentile95Milliseconds()).size;
+    const glm::vec2 target(static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    const glm::vec2 corner = glm::round(placementAnchor * target + placementOffset - placementPivot * size);
+    return {corner.x, corner.y, size.x, size.y};
+}
+
 std::vector<OverlayVertex> FrameTimeOverlay::Build(int targetWidth, int targetHeight) const {
     std::vector<OverlayVertex> out;
     if (!visible || targetWidth <= 0 || targetHeight <= 0) return out;
+    const PanelLayout layout = Layout(MedianMilliseconds(), Percentile95Milliseconds());
+    const glm::vec4 panel = PanelRect(targetWidth, targetHeight);
     const float graphHeight = MaxBarMilliseconds * PixelsPerMillisecond;
-    const float left = MarginPixels;
-    const float bottom = MarginPixels + graphHeight;
+    const float left = panel.x + BorderPixels;
+    const float bottom = panel.y + BorderPixels + graphHeight;
     const float width = BarWidthPixels * static_cast<float>(HistoryFrames);
-    // The figures on two lines under the bars; the panel grows to hold them whatever their width.
-    char median[48];
-    char p95[48];
-    std::snprintf(median, sizeof(median), "median %.1f ms", static_cast<double>(MedianMilliseconds()));
-    std::snprintf(p95, sizeof(p95), "p95 %.1f ms", static_cast<double>(Percentile95Milliseconds()));
-    const float textWidth =
-        TextScale * static_cast<float>(std::max(stb_easy_font_width(median), stb_easy_font_width(p95)));
-    const float lineHeight = TextScale * static_cast<float>(stb_easy_font_height(median));
-    const float panelWidth = std::max(width, textWidth);
-    AddRectangle(out, left - 4.0f, MarginPixels - 4.0f, left + panelWidth + 4.0f,
-                 bottom + 8.0f + 2.0f * lineHeight + 6.0f, {0.0f, 0.0f, 0.0f, 0.6f});
+    AddRectangle(out, panel.x, panel.y, panel.x + panel.z, panel.y + panel.w, {0.0f, 0.0f, 0.0f, 0.6f});
     for (std::size_t i = 0; i < count; ++i) {
         // Oldest on the left.
         const std::size_t slot = (next + HistoryFrames - count + i) % HistoryFrames;
@@ -116,8 +147,8 @@ std::vector<OverlayVertex> FrameTimeOverlay::Build(int targetWidth, int targetHe
     }
     const float budgetY = bottom - BudgetMilliseconds * PixelsPerMillisecond;
     AddRectangle(out, left, budgetY, left + width, budgetY + 1.0f, {1.0f, 1.0f, 1.0f, 0.8f});
-    AddText(out, left, bottom + 8.0f, median, {1.0f, 1.0f, 1.0f, 1.0f});
-    AddText(out, left, bottom + 8.0f + lineHeight + 2.0f, p95, {1.0f, 1.0f, 1.0f, 1.0f});
+    AddText(out, left, bottom + 8.0f, layout.median, {1.0f, 1.0f, 1.0f, 1.0f});
+    AddText(out, left, bottom + 8.0f + layout.lineHeight + 2.0f, layout.p95, {1.0f, 1.0f, 1.0f, 1.0f});
     return out;
 }
 

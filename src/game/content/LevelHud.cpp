@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
@@ -561,7 +562,15 @@ ui::Button& LevelHud::ShopShipButton(World& world, ui::RectTransform& page, int 
     return button;
 }
 
+void LevelHud::PlaceFrameTimeOverlay(World& world) {
+    // The canvas keeps the whole reference area on screen, so a canvas unit is at most
+    // 1/1920 of the window's height: the top band (place, bar, counters: 310 units) ends above
+    // 17 % of the height and the gadget button (its top 500 units up) starts below 74 %.
+    world.GetSystem<RenderSystem>().Overlay().SetPlacement({1.0f, 0.18f}, {1.0f, 0.0f}, {-8.0f, 0.0f});
+}
+
 LevelHud LevelHud::Build(World& world, const std::string& levelTitle, const std::string& trackName, int shopPages) {
+    PlaceFrameTimeOverlay(world);
     RectTransform& canvas = W::Canvas(world, {ReferenceWidth, ReferenceHeight});
     RacePage race = BuildRacePage(world, canvas);
     CountdownUI& countdown = BuildCountdown(world, race.page);

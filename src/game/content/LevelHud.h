@@ -232,6 +232,10 @@ struct LevelHud {
     /// Creates the canvas and every page in `world`; `levelTitle` and `trackName` head the start
     /// menu; the shop gets `shopPages` tabs.
     static LevelHud Build(World& world, const std::string& levelTitle, const std::string& trackName, int shopPages = 2);
+    /// Puts the world's frame-time overlay (F3) where the race HUD leaves room at any window
+    /// shape: on the right edge, under the counters and the progress bar, above the gadget button
+    /// (each corner holds a part of the HUD). Build does it.
+    static void PlaceFrameTimeOverlay(World& world);
     /// A ship button on a shop page at `slot` (three to a row): its highlight first, then its
     /// label.
     static ui::Button& ShopShipButton(World& world, ui::RectTransform& page, int slot, const std::string& name,

@@ -59,6 +59,39 @@ TEST(FrameTimeOverlay, EverythingStaysInsideItsPanel) {
     }
 }
 
+TEST(FrameTimeOverlay, PlacementPutsThePanelWhereAskedAndEverythingInIt) {
+    const struct {
+        glm::vec2 anchor, pivot, offset;
+        int width, height;
+        glm::vec2 point;  // where the panel's pivot lands (pixels, y down)
+    } cases[] = {
+        {{0, 0}, {0, 0}, {4, 4}, 540, 960, {4, 4}},             // the default: top left
+        {{1, 0}, {1, 0}, {-8, 10}, 540, 960, {532, 10}},        // top right
+        {{1, 0.5f}, {1, 0.5f}, {-8, 0}, 900, 600, {892, 300}},  // the middle of the right edge
+        {{0, 1}, {0, 1}, {8, -8}, 1280, 720, {8, 712}},         // bottom left
+    };
+    for (const auto& c : cases) {
+        FrameTimeOverlay overlay;
+        for (int i = 0; i < 200; ++i) overlay.Record(0.02f);
+        overlay.SetVisible(true);
+        overlay.SetPlacement(c.anchor, c.pivot, c.offset);
+        const glm::vec4 rect = overlay.PanelRect(c.width, c.height);
+        const glm::vec2 corner(rect.x, rect.y);
+        const glm::vec2 size(rect.z, rect.w);
+        EXPECT_GT(size.x, 200.0f);
+        EXPECT_GT(size.y, 150.0f);
+        const glm::vec2 pivot = corner + c.pivot * size;
+        EXPECT_NEAR(pivot.x, c.point.x, 0.5f) << c.width << "x" << c.height;
+        EXPECT_NEAR(pivot.y, c.point.y, 0.5f) << c.width << "x" << c.height;
+        for (const OverlayVertex& vertex : overlay.Build(c.width, c.height)) {
+            EXPECT_GE(vertex.position.x, corner.x);
+            EXPECT_GE(vertex.position.y, corner.y);
+            EXPECT_LE(vertex.position.x, corner.x + size.x);
+            EXPECT_LE(vertex.position.y, corner.y + size.y);
+        }
+    }
+}
+
 class FrameTimeOverlayDrawTest : public OffscreenFixture {};
 
 TEST_F(FrameTimeOverlayDrawTest, BarsShowInTheTopLeftCornerInTheirBudgetColour) {

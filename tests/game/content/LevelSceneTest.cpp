@@ -14,7 +14,9 @@
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/FrameTimeOverlay.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TrailEffect.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Rect.h"
@@ -199,7 +201,8 @@ TEST(LevelScene, RaceHudHoldsAtEveryAspect) {
             if (rect->Name() == name) return rect;
         return nullptr;
     };
-    const char* names[] = {"Joystick", "GadgetButton", "PositionText", "ProgressBack"};
+    const char* names[] = {"Joystick", "GadgetButton", "PositionText", "ProgressBack", "DiamondCounter", "KillCounter"};
+    FrameTimeOverlay& overlay = world.GetSystem<RenderSystem>().Overlay();
     for (const Vec2 size : {Vec2(540.0f, 960.0f), Vec2(1280.0f, 720.0f), Vec2(900.0f, 600.0f)}) {
         world.GetSystem<Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
         world.Frame();
@@ -213,6 +216,18 @@ TEST(LevelScene, RaceHudHoldsAtEveryAspect) {
             EXPECT_LE(rect.XMax(), size.x) << name << " at " << size.x << "x" << size.y;
             EXPECT_LE(rect.YMax(), size.y) << name << " at " << size.x << "x" << size.y;
             rects.push_back(rect);
+        }
+        // The frame-time overlay, turned from its y-down pixels into the UI's y-up ones.
+        const glm::vec4 panel = overlay.PanelRect(static_cast<int>(size.x), static_cast<int>(size.y));
+        const ui::Rect overlayRect{panel.x, size.y - panel.y - panel.w, panel.z, panel.w};
+        EXPECT_GE(overlayRect.XMin(), 0.0f) << "overlay at " << size.x << "x" << size.y;
+        EXPECT_GE(overlayRect.YMin(), 0.0f) << "overlay at " << size.x << "x" << size.y;
+        EXPECT_LE(overlayRect.XMax(), size.x) << "overlay at " << size.x << "x" << size.y;
+        EXPECT_LE(overlayRect.YMax(), size.y) << "overlay at " << size.x << "x" << size.y;
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            const ui::Rect both = ui::Rect::Intersect(rects[a], overlayRect);
+            EXPECT_EQ(both.width * both.height, 0.0f)
+                << "the frame-time overlay over " << names[a] << " at " << size.x << "x" << size.y;
         }
         for (std::size_t a = 0; a < rects.size(); ++a)
             for (std::size_t b = a + 1; b < rects.size(); ++b)
