@@ -57,6 +57,9 @@ void BuildGates(World& world, SpaceArea& area, const LevelData& level) {
 void BuildWalls(World& world, Transform& parent, const LevelData& level) {
     const Material floorMaterial = Material::LitColour(glm::vec4(level.theme.floorColour, 1.0f));
     const Material wallMaterial = Material::Glass(level.theme.wallColour);
+    // Every slab shows one unit box scaled on a child of its own: slabs of any size then share
+    // one mesh and are drawn in a few instanced calls, not one call each.
+    const std::shared_ptr<const MeshData> slab = ShareMesh(MeshBuilder::Box(glm::vec3(1.0f), glm::vec4(1.0f)));
     for (const LevelData::Wall& wall : level.walls) {
         GameObject& object = world.CreateObject("Wall-" + wall.tag, &parent);
         object.SetTag(wall.tag);
@@ -64,8 +67,9 @@ void BuildWalls(World& world, Transform& parent, const LevelData& level) {
         object.GetTransform().SetLocalRotation(Math::Euler(wall.rotation));
         object.AddComponent<BoxCollider>(wall.size).SetSurfaceFace(wall.face);
         const bool floor = wall.tag == Tags::Down;
-        object.AddComponent<MeshRenderer>(ShareMesh(MeshBuilder::Box(wall.size, glm::vec4(1.0f))),
-                                          floor ? floorMaterial : wallMaterial);
+        GameObject& look = world.CreateObject("Look", &object.GetTransform());
+        look.GetTransform().SetLocalScale(wall.size);
+        look.AddComponent<MeshRenderer>(slab, floor ? floorMaterial : wallMaterial);
     }
 }
 
