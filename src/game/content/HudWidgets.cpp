@@ -1,5 +1,7 @@
 #include "game/content/HudWidgets.h"
 
+#include "game/ui/FadeIn.h"
+
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -53,8 +55,12 @@ ui::Image& HudWidgets::Panel(World& world, const std::string& name, RectTransfor
 
 RectTransform& HudWidgets::Modal(World& world, const std::string& name, RectTransform& parent) {
     RectTransform& root = Filling(world, name, parent);
-    // Takes the touches meant for what lies under the pop-up.
-    root.GetGameObject().AddComponent<ui::Image>().SetColor(HudColours::Dim);
+    // Takes the touches meant for what lies under the pop-up, and fades in at each showing.
+    ui::Image& backdrop = root.GetGameObject().AddComponent<ui::Image>();
+    backdrop.SetBaseColor(HudColours::Dim);
+    root.GetGameObject().SetActive(false);
+    root.GetGameObject().AddComponent<FadeIn>();
+    root.GetGameObject().SetActive(true);
     return root;
 }
 

@@ -66,7 +66,8 @@ struct HudWidgets {
     /// A tinted sprite that lets touches through.
     static ui::Image& Panel(World& world, const std::string& name, ui::RectTransform& parent, Vec2 anchor,
                             Vec2 position, Vec2 size, ui::Color colour, const std::string& sprite = "card");
-    /// A full-screen dim layer that takes every touch (under a pop-up), as the root of the pop-up.
+    /// A full-screen dim layer that takes every touch (under a pop-up) and fades in whenever the
+    /// pop-up shows (FadeIn), as the root of the pop-up.
     static ui::RectTransform& Modal(World& world, const std::string& name, ui::RectTransform& parent);
     /// A button with a centred label; `name` is its object's name.
     static LabelledButton Button(World& world, const std::string& name, ui::RectTransform& parent, Vec2 anchor,

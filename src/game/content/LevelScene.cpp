@@ -29,6 +29,7 @@
 #include "game/art/ParticlePresets.h"
 #include "game/content/GadgetScene.h"
 #include "game/content/LevelHud.h"
+#include "game/content/MenuMotion.h"
 #include "game/content/PersistentObjects.h"
 #include "game/content/ShipTemplates.h"
 #include "game/core/SceneIndex.h"
@@ -325,17 +326,24 @@ void WireControls(const LevelHud& hud, GameManager& game, RaceManager& race, Bac
         button.OnClick().AddListener(owner, std::move(call));
     };
     const LevelHud::StartMenu& menu = hud.menu;
-    onClick(menu.startButton, race, [&race] { race.StartRaceFunc(); });
-    onClick(menu.shopButton, game, [&game] {
+    // The start menu's buttons act only while it is the page shown: it stays a second while it
+    // fades out at the race start, and a second press of Play must not start the race again.
+    const auto onMenuClick = [&game](ui::Button& button, Object& owner, std::function<void()> call) {
+        button.OnClick().AddListener(owner, [&game, call = std::move(call)] {
+            if (game.currentState == GameManager::PageState::StartMenu) call();
+        });
+    };
+    onMenuClick(menu.startButton, race, [&race] { race.StartRaceFunc(); });
+    onMenuClick(menu.shopButton, game, [&game] {
         game.GoShop();
         game.ShopVisited();
     });
-    onClick(menu.mapButton, game, [&game] { game.GoMap(); });
-    onClick(menu.configButton, game, [&game, &privacy] {
+    onMenuClick(menu.mapButton, game, [&game] { game.GoMap(); });
+    onMenuClick(menu.configButton, game, [&game, &privacy] {
         privacy.Close();
         game.GoConfig();
     });
-    onClick(menu.aboutButton, game, [&game] { game.GoAbout(); });
+    onMenuClick(menu.aboutButton, game, [&game] { game.GoAbout(); });
     menu.nameInput.OnEndEdit().AddListener(player,
                                            [&player](const std::string& name) { player.ChangePlayerName(name); });
     for (const LevelHud::SimplePage* page : {&hud.shop, &hud.map, &hud.about})
@@ -691,6 +699,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     game.killCounter = scene.gadgets.killCounter;
     game.killCounterText = scene.gadgets.killsText;
     WireControls(hud, game, race, *game.mOnBackPress, privacy, player);
+    MenuMotion::Build(world, hud, game, *scene.track.gridCamera);
     BuildButtonEffects(world, hud, game);
     BuildProgression(world, hud.rewards, player, *scene.track.gridCamera, rewards);
     BuildMap(hud, player);

@@ -6,7 +6,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "game/art/RockMeshes.h"
 #include "game/art/TrackMeshes.h"
@@ -16,6 +15,7 @@
 #include "game/ships/Destructible.h"
 #include "game/ships/SpaceAcademy.h"
 #include "game/ships/SpaceAgent.h"
+#include "game/ui/Skybox.h"
 
 namespace starlane {
 
@@ -108,7 +108,11 @@ TrackScene TrackScene::Build(World& world, const LevelData& level) {
     sky.horizonColour = level.theme.skyHorizon;
     sky.nadirColour = level.theme.skyNadir;
     sky.starDensity = level.theme.starDensity;
-    world.GetSystem<RenderSystem>().SetSky(sky);
+    // The level's sky goes up through the sky switch, as the scene enables it.
+    GameObject& skyObject = world.CreateObject("Sky");
+    skyObject.SetActive(false);
+    skyObject.AddComponent<Skybox>().skybox = sky;
+    skyObject.SetActive(true);
 
     GameObject& trackObject = world.CreateObject("Track");
     GameObject& pathObject = world.CreateObject("Path", &trackObject.GetTransform());

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include "game/ui/FadeAnimation.h"
+
 #include <algorithm>
 #include <array>
 
@@ -62,8 +64,14 @@ void Apply(const Ref<GameObject>& page, Action action) {
             object->SetActive(false);
             break;
         case Action::FadeOut:
-            // The start menu leaves when the race starts; only a visible menu has anything to do.
-            if (object->ActiveInHierarchy()) object->SetActive(false);
+            // The start menu leaves when the race starts: a visible menu fades out and hides itself
+            // a second later (a menu without its fade is hidden at once).
+            if (!object->ActiveInHierarchy()) break;
+            if (FadeAnimation* fade = object->GetComponent<FadeAnimation>()) {
+                fade->StartRoutine(fade->FadeOutDisable());
+            } else {
+                object->SetActive(false);
+            }
             break;
         case Action::Keep:
             break;

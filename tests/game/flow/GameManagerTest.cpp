@@ -53,6 +53,10 @@ TEST_P(PageTable, ShowsThePagesOfTheState) {
 
     game.SetPageState(c.state);
     EXPECT_EQ(game.currentState, c.state);
+    if (c.state == Page::Play) {
+        EXPECT_TRUE(game.MainMenu->ActiveSelf()) << "the start menu fades out first";
+        fixture.world.RunFrames(70);
+    }
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const bool expected = c.row[i] != '0';
         EXPECT_EQ(pages[i]->ActiveSelf(), expected) << "page " << i << " of row " << c.row;
@@ -73,6 +77,43 @@ INSTANTIATE_TEST_SUITE_P(EveryState, PageTable,
                          [](const ::testing::TestParamInfo<PageCase>& info) {
                              return GameManager::PageStateName(info.param.state);
                          });
+
+// A race start fades the shown start menu out and hides it a second later; while it fades, its
+// buttons do nothing (a second press of Play starts no second race). A hidden menu stays hidden.
+TEST(GameManager, RaceStartFadesTheStartMenuOutAndItsButtonsWait) {
+    testing::GameFixture fixture(testing::GameFixture::Answered(2, 0));
+    World& world = fixture.world;
+    GameManager& game = fixture.Game();
+    world.RunFrames(90);  // faded in, buttons in place
+    ui::Image& play = *world.Find("PlayButton")->GetComponent<ui::Image>();
+    ASSERT_FLOAT_EQ(play.GetColor().a, 1.0f);
+    ASSERT_TRUE(testing::TapByName(world, "PlayButton"));
+    ASSERT_EQ(game.currentState, Page::Play);
+    const int startsBefore = static_cast<int>(world.GetSystem<Analytics>().Events().size());
+    const GameObject* ship = &fixture.scene.race->spacePlayer->GetGameObject();
+    world.RunFrames(20);
+    EXPECT_TRUE(game.MainMenu->ActiveSelf());
+    EXPECT_LT(play.GetColor().a, 0.8f) << "fading";
+    ASSERT_TRUE(testing::TapByName(world, "PlayButton"));
+    ASSERT_TRUE(testing::TapByName(world, "ShopButton"));
+    EXPECT_EQ(game.currentState, Page::Play) << "the fading menu's buttons wait";
+    EXPECT_EQ(static_cast<int>(world.GetSystem<Analytics>().Events().size()), startsBefore);
+    EXPECT_EQ(&fixture.scene.race->spacePlayer->GetGameObject(), ship) << "the same race";
+    world.RunFrames(45);
+    EXPECT_FALSE(game.MainMenu->ActiveSelf()) << "hidden a second after the start";
+
+    // Back on the menu it fades in again; hidden, a race start leaves it hidden.
+    game.RotateHome();
+    world.Frame();
+    EXPECT_LT(play.GetColor().a, 0.1f);
+    world.RunFrames(70);
+    EXPECT_FLOAT_EQ(play.GetColor().a, 1.0f);
+    game.MainMenu->SetActive(false);
+    game.SetPageState(Page::Play);
+    world.RunFrames(70);
+    EXPECT_FALSE(game.MainMenu->ActiveSelf());
+    EXPECT_FLOAT_EQ(play.GetColor().a, 1.0f) << "no fade ran on the hidden menu";
+}
 
 TEST(GameManager, PageNamesReadBack) {
     for (int i = 0; i < GameManager::PageCount; ++i) {
