@@ -13,6 +13,15 @@ RectTransform& RectTransform::Create(World& world, std::string name, RectTransfo
     return object.AddComponent<RectTransform>();
 }
 
+RectTransform& RectTransform::Create(World& world, std::string name, RectTransform& parent, Vec2 anchor, Vec2 position,
+                                     Vec2 size) {
+    RectTransform& rect = Create(world, std::move(name), &parent);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
 void RectTransform::SetSize(Vec2 size) {
     // The size grows one for one with sizeDelta, whatever the anchors and the parent.
     sizeDelta += size - Size();

@@ -51,6 +51,10 @@ public:
     /// A new active object under `parent` (or at the root) with a RectTransform; anchors,
     /// pivot and size as given (defaults: centred, 100 x 100 units).
     static RectTransform& Create(World& world, std::string name, RectTransform* parent = nullptr);
+    /// A new element pinned at one point of `parent` (both anchors at `anchor`), its pivot
+    /// `position` units from there, `size` units across.
+    static RectTransform& Create(World& world, std::string name, RectTransform& parent, Vec2 anchor, Vec2 position,
+                                 Vec2 size);
 
     // The layout values (canvas units; anchors and pivot as fractions, usually in [0, 1]).
     Vec2 GetAnchorMin() const { return anchorMin; }

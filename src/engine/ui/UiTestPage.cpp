@@ -23,16 +23,6 @@ constexpr Color Panel = Color::FromBytes(22, 28, 58);
 constexpr Color Accent = Color::FromBytes(110, 255, 127);
 constexpr Color ButtonBlue = Color::FromBytes(60, 120, 220);
 
-// An element pinned to one point of its parent (anchor), at an offset, with a size.
-RectTransform& Place(World& world, const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 position,
-                     Vec2 size) {
-    RectTransform& rect = RectTransform::Create(world, name, &parent);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
 Text& Label(World& world, RectTransform& parent, const std::string& text, float size, Color color) {
     RectTransform& rect = RectTransform::Create(world, "Label", &parent);
     rect.FillParent();
@@ -45,7 +35,7 @@ Text& Label(World& world, RectTransform& parent, const std::string& text, float 
 
 Button& MakeButton(World& world, RectTransform& parent, const std::string& name, Vec2 position,
                    const std::string& caption) {
-    RectTransform& rect = Place(world, name, parent, Vec2(0.5f, 0.5f), position, Vec2(600.0f, 140.0f));
+    RectTransform& rect = RectTransform::Create(world, name, parent, Vec2(0.5f, 0.5f), position, Vec2(600.0f, 140.0f));
     Image& background = rect.GetGameObject().AddComponent<Image>("button");
     background.SetColor(ButtonBlue);
     Button& button = rect.GetGameObject().AddComponent<Button>();
@@ -95,9 +85,9 @@ UiTestPage BuildUiTestPage(World& world) {
 
     // A radial timer beside the buttons.
     RectTransform& radialRect =
-        Place(world, "RadialTimer", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
+        RectTransform::Create(world, "RadialTimer", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
     RectTransform& dial =
-        Place(world, "RadialTrack", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
+        RectTransform::Create(world, "RadialTrack", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -480.0f), Vec2(240.0f, 240.0f));
     Image& dialImage = dial.GetGameObject().AddComponent<Image>("circle");
     dialImage.SetColor(Color::FromBytes(10, 12, 30));
     dialImage.SetRaycastTarget(false);
@@ -116,17 +106,18 @@ UiTestPage BuildUiTestPage(World& world) {
     page.disabledButton = &disabled;
 
     // Toggle with a check mark.
-    RectTransform& toggleRect =
-        Place(world, "VibrationToggle", root, Vec2(0.5f, 0.5f), Vec2(-200.0f, -300.0f), Vec2(90.0f, 90.0f));
+    RectTransform& toggleRect = RectTransform::Create(world, "VibrationToggle", root, Vec2(0.5f, 0.5f),
+                                                      Vec2(-200.0f, -300.0f), Vec2(90.0f, 90.0f));
     toggleRect.GetGameObject().AddComponent<Image>("box").SetColor(Color::White());
     Toggle& toggle = toggleRect.GetGameObject().AddComponent<Toggle>();
-    RectTransform& checkRect = Place(world, "Check", toggleRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(60.0f, 60.0f));
+    RectTransform& checkRect =
+        RectTransform::Create(world, "Check", toggleRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(60.0f, 60.0f));
     Image& check = checkRect.GetGameObject().AddComponent<Image>("check");
     check.SetColor(Accent);
     check.SetRaycastTarget(false);
     toggle.SetCheckGraphic(&check);
-    RectTransform& toggleText =
-        Place(world, "ToggleText", toggleRect, Vec2(1.0f, 0.5f), Vec2(220.0f, 0.0f), Vec2(380.0f, 90.0f));
+    RectTransform& toggleText = RectTransform::Create(world, "ToggleText", toggleRect, Vec2(1.0f, 0.5f),
+                                                      Vec2(220.0f, 0.0f), Vec2(380.0f, 90.0f));
     Text& toggleLabel = toggleText.GetGameObject().AddComponent<Text>("Vibration");
     toggleLabel.SetFontSize(48.0f);
     toggleLabel.SetAlignment(TextAnchor::MiddleLeft);
@@ -134,7 +125,7 @@ UiTestPage BuildUiTestPage(World& world) {
 
     // Name field.
     RectTransform& fieldRect =
-        Place(world, "NameField", root, Vec2(0.5f, 0.5f), Vec2(0.0f, -440.0f), Vec2(700.0f, 110.0f));
+        RectTransform::Create(world, "NameField", root, Vec2(0.5f, 0.5f), Vec2(0.0f, -440.0f), Vec2(700.0f, 110.0f));
     fieldRect.GetGameObject().AddComponent<Image>().SetColor(Color::FromBytes(240, 240, 250));
     InputField& field = fieldRect.GetGameObject().AddComponent<InputField>();
     Text& fieldText = Label(world, fieldRect, "", 48.0f, Color::Black());
@@ -147,7 +138,7 @@ UiTestPage BuildUiTestPage(World& world) {
 
     // A horizontal scroll view of five cards behind a mask, beside the joystick.
     RectTransform& viewRect =
-        Place(world, "ScrollView", root, Vec2(1.0f, 0.0f), Vec2(-340.0f, 260.0f), Vec2(600.0f, 200.0f));
+        RectTransform::Create(world, "ScrollView", root, Vec2(1.0f, 0.0f), Vec2(-340.0f, 260.0f), Vec2(600.0f, 200.0f));
     viewRect.GetGameObject().AddComponent<Image>().SetColor(Color::FromBytes(10, 12, 30));
     viewRect.GetGameObject().AddComponent<RectMask>();
     ScrollRect& scroll = viewRect.GetGameObject().AddComponent<ScrollRect>();
@@ -171,10 +162,11 @@ UiTestPage BuildUiTestPage(World& world) {
 
     // The joystick in the lower left corner.
     RectTransform& stickRect =
-        Place(world, "Joystick", root, Vec2(0.0f, 0.0f), Vec2(220.0f, 260.0f), Vec2(320.0f, 320.0f));
+        RectTransform::Create(world, "Joystick", root, Vec2(0.0f, 0.0f), Vec2(220.0f, 260.0f), Vec2(320.0f, 320.0f));
     stickRect.GetGameObject().AddComponent<Image>("joystick-background").SetColor(Color{1.0f, 1.0f, 1.0f, 0.5f});
     Joystick& joystick = stickRect.GetGameObject().AddComponent<Joystick>();
-    RectTransform& handle = Place(world, "Handle", stickRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(140.0f, 140.0f));
+    RectTransform& handle =
+        RectTransform::Create(world, "Handle", stickRect, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(140.0f, 140.0f));
     handle.GetGameObject().AddComponent<Image>("joystick-handle").SetColor(Color::White());
     joystick.SetHandle(&handle);
     page.joystick = &joystick;

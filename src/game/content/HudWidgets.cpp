@@ -21,11 +21,7 @@ RectTransform& HudWidgets::Canvas(World& world, Vec2 reference) {
 
 RectTransform& HudWidgets::Element(World& world, const std::string& name, RectTransform& parent, Vec2 anchor,
                                    Vec2 position, Vec2 size) {
-    RectTransform& rect = RectTransform::Create(world, name, &parent);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
+    return RectTransform::Create(world, name, parent, anchor, position, size);
 }
 
 RectTransform& HudWidgets::Filling(World& world, const std::string& name, RectTransform& parent) {

@@ -153,5 +153,27 @@ TEST(CanvasScaling, ExpandFitsTheReferenceAreaOnEveryScreen) {
     EXPECT_NEAR(scaler.ScaleFactor({1080, 3840}), 1.0f, 1e-6f) << "a tall screen: by the width";
 }
 
+// An element pinned at one point of its parent: its centre (the default pivot) sits `position`
+// pixels from that point of a 1000 x 800 parent, whatever the point.
+TEST(RectTransform, CreatePinnedSitsAtItsAnchorPointOfTheParent) {
+    UiWorld ui;
+    RectTransform& parent = ui.MakeBox("Parent", nullptr, Vec2(40.0f, 100.0f), Vec2(1000.0f, 800.0f));
+    const Rect frame = parent.ScreenRect();
+    const struct {
+        Vec2 anchor;
+        Vec2 centre;  // from the parent's corner (x, y), pixels
+    } cases[] = {{{0.0f, 0.0f}, {-100.0f, 50.0f}},
+                 {{1.0f, 0.0f}, {900.0f, 50.0f}},
+                 {{0.5f, 1.0f}, {400.0f, 850.0f}},
+                 {{1.0f, 1.0f}, {900.0f, 850.0f}}};
+    for (const auto& c : cases) {
+        RectTransform& pinned =
+            RectTransform::Create(ui.world, "Pinned", parent, c.anchor, Vec2(-100.0f, 50.0f), Vec2(40.0f, 20.0f));
+        EXPECT_EQ(pinned.GetTransform().Parent(), &parent.GetTransform());
+        ExpectRect(pinned.ScreenRect(), Rect{frame.x + c.centre.x - 20.0f, frame.y + c.centre.y - 10.0f, 40.0f, 20.0f},
+                   "pinned");
+    }
+}
+
 }  // namespace
 }  // namespace starlane::ui
