@@ -42,6 +42,7 @@
 #include "game/flow/RaceHudVisibility.h"
 #include "game/flow/RewardObject.h"
 #include "game/flow/ScrollSnapRect.h"
+#include "game/gadgets/GadgetDetectTouch.h"
 #include "game/race/BoostFeedback.h"
 #include "game/race/CountdownUI.h"
 #include "game/race/LeaderCrown.h"
@@ -694,6 +695,10 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     scene.gadgets = GadgetScene::Build(world, *scene.track.area, hud.canvas, player, ships.player, ships.opponent,
                                        assets ? &*assets : nullptr);
     race.gadgetManager = scene.gadgets.manager;
+    // The whole-screen tap is the race's: under the joystick it is shown exactly while a race runs,
+    // so a tap on a menu button gives the button's one pulse and no second one.
+    if (GadgetDetectTouch* touch = scene.gadgets.touch.Get())
+        touch->GetTransform().SetParent(&hud.joystick.GetTransform(), false);
     game.gadgetManger = scene.gadgets.manager;
     game.coins = scene.gadgets.diamondsText;
     game.killCounter = scene.gadgets.killCounter;

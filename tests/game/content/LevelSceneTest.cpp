@@ -71,6 +71,31 @@ TEST(LevelScene, PlayButtonStartsTheRaceAndTheFinishShowsTheResults) {
         EXPECT_TRUE(row->GetTransform().IsChildOf(results->GetTransform()));
 }
 
+// The whole-screen tap belongs to the race: a tap on the menu gives no pulse, a Play press its
+// button's one, and a tap during the race the tap's own.
+TEST(LevelScene, OnlyTheRaceTurnsAnyTapIntoAPulse) {
+    testing::RaceFixture fixture;
+    World& world = fixture.world;
+    ASSERT_TRUE(testing::TapByName(world, "ConsentAcceptButton"));
+    ASSERT_TRUE(testing::TapByName(world, "ConsentOkButton"));
+    world.RunFrames(90);
+    Haptics& haptics = world.GetSystem<Haptics>();
+    haptics.ClearHistory();
+    ASSERT_TRUE(testing::TapByName(world, "LevelTitle"));
+    EXPECT_EQ(haptics.History().size(), 0u) << "a tap on the menu";
+    ASSERT_TRUE(testing::TapByName(world, "PlayButton"));
+    EXPECT_EQ(haptics.History().size(), 1u) << "the button's own pulse only";
+    world.RunFrames(90);
+    haptics.ClearHistory();
+    const Vec2 middle = world.GetSystem<Screen>().Size() * 0.5f;
+    world.GetSystem<Input>().Inject(InputEvent::FingerDown(1, middle));
+    world.Frame();
+    world.GetSystem<Input>().Inject(InputEvent::FingerUp(1, middle));
+    world.Frame();
+    ASSERT_EQ(haptics.History().size(), 1u) << "a tap in the race";
+    EXPECT_EQ(haptics.History().back().kind, HapticKind::Selection);
+}
+
 // The link buttons of the about and configuration pages open the game's links through the link
 // opener, a tap gives the click sound and the haptic tick, and the speed buttons step the time.
 TEST(LevelScene, PageButtonsOpenTheirLinksAndGiveFeedback) {
@@ -88,11 +113,13 @@ TEST(LevelScene, PageButtonsOpenTheirLinksAndGiveFeedback) {
     ASSERT_TRUE(testing::TapByName(world, "ConsentOkButton"));
 
     fixture.Game().GoAbout();
-    // A tap anywhere may give its own pulse (the gadget's touch area does): a button adds one.
+    // A tap on a page gives no pulse of its own (the race's whole-screen tap is off with the
+    // joystick): a button gives its one.
     Haptics& haptics = world.GetSystem<Haptics>();
     haptics.ClearHistory();
     ASSERT_TRUE(testing::TapByName(world, "AboutContent"));
     const std::size_t elsewhere = haptics.History().size();
+    EXPECT_EQ(elsewhere, 0u);
     const std::pair<const char*, std::string> aboutCases[] = {{"RateUsButton", links->rateUs},
                                                               {"MoreGamesButton", links->moreGames},
                                                               {"PrivacyLinkButton", links->privacy},
