@@ -146,14 +146,20 @@ TEST(SceneArena, TrainerSolvesTheLineArenaAndTheReloadedModelDecidesAlike) {
     EXPECT_EQ(again.rewards, solved.rewards);
 }
 
+// A small untrained policy with `inputs` inputs and one branch of three.
+Policy RandomPolicy(int inputs) {
+    Policy policy(PolicyLayout::Dense(inputs, {4}, Activation::Tanh, {3}));
+    AgentRandom random(1);
+    policy.Initialise(random, 1.0f);
+    return policy;
+}
+
 TEST(SceneArena, EpisodeOutcomeDependsOnlyOnPolicyAndSeed) {
     SceneArenaSettings settings;
     settings.behaviourName = "Line";
     settings.maxFixedSteps = 200;
     SceneArena arena(BuildLineArena, settings);
-    Policy policy(PolicyLayout::Dense(2, {4}, Activation::Tanh, {3}));
-    AgentRandom random(1);
-    policy.Initialise(random, 1.0f);
+    const Policy policy = RandomPolicy(2);
 
     ObservationStats stats(2);
     const EpisodeOutcome first = arena.RunEpisode(policy, 5, true, stats);
@@ -233,9 +239,7 @@ TEST(SceneArena, StopsOnceEveryTraineeHasEndedAnEpisode) {
             }
         };
         SceneArena arena(build, settings);
-        Policy policy(PolicyLayout::Dense(1, {4}, Activation::Tanh, {3}));
-        AgentRandom random(1);
-        policy.Initialise(random, 1.0f);
+        const Policy policy = RandomPolicy(1);
         ObservationStats stats(1);
         const EpisodeOutcome outcome = arena.RunEpisode(policy, 5, false, stats);
         // The first agent is always an active trainee that lives to the end: it acts once a step.
