@@ -26,7 +26,8 @@ std::optional<LevelData> TrainingLevel(benchmark::State& state) {
 }
 
 // One generation of the shipped training set-up (16 pairs, 1500-step episodes, 16-16 policy) on
-// range(0) threads; the counter is agent steps per wall second.
+// range(0) threads; the counters are agent steps per wall second (in all and per core) and the
+// share of the workers' time spent waiting for a generation's last episodes.
 void BM_TrainingGeneration(benchmark::State& state) {
     std::optional<LevelData> level = TrainingLevel(state);
     if (!level) return;
@@ -48,9 +49,11 @@ void BM_TrainingGeneration(benchmark::State& state) {
     }
     state.counters["agent_steps_per_s"] = static_cast<double>(steps) / seconds;
     state.counters["per_core"] = static_cast<double>(steps) / seconds / static_cast<double>(state.range(0));
+    state.counters["idle"] = trainer.IdleShare();
 }
 BENCHMARK(BM_TrainingGeneration)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
