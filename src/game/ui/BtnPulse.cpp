@@ -1,6 +1,7 @@
 #include "game/ui/BtnPulse.h"
 
 #include "engine/scene/World.h"
+#include "game/ui/ScaleStep.h"
 
 namespace starlane {
 
@@ -11,8 +12,8 @@ void BtnPulse::OnEnable() {
 }
 
 void BtnPulse::StepToward(float bound) {
-    currentRatio = Math::MoveTowards(currentRatio, bound, approachSpeed);
-    if (targetObject) targetObject->GetTransform().SetLocalScale(scaleVector * currentRatio);
+    currentRatio = ScaleStep(currentRatio, bound, approachSpeed, targetObject ? &targetObject->GetTransform() : nullptr,
+                             scaleVector);
 }
 
 void BtnPulse::Update() {
