@@ -174,6 +174,7 @@ Selectable* UiSystem::GetCurrentSelection() const {
 
 void UiSystem::SetCurrentSelection(Selectable* control) {
     currentSelection.Reset(control);
+    provisional = false;
     if (control) keyMode = true;
 }
 
@@ -226,8 +227,14 @@ void UiSystem::Navigate(const Input& input) {
         if (control == currentSelection.Get()) current = static_cast<int>(rects.size());
         rects.push_back(control->GetComponent<RectTransform>()->ScreenRect());
     }
+    if (current >= 0 && provisional && move == Vec2(0.0f) && !submit) {
+        // A selection the keys have not moved yet follows the page's first control (a button that
+        // becomes pressable later, or slides onto the screen, takes it over).
+        current = -1;
+    }
     if (current < 0) {
         // Nothing selected on this page: choose its first control; this frame's keys only select.
+        provisional = true;
         currentSelection.Reset();
         for (std::size_t i = 0; i < controls.size() && current < 0; ++i) {
             if (controls[i]->selectFirst) current = static_cast<int>(i);
@@ -236,6 +243,7 @@ void UiSystem::Navigate(const Input& input) {
         if (current >= 0) currentSelection.Reset(controls[static_cast<std::size_t>(current)]);
         return;
     }
+    provisional = false;
     if (move != Vec2(0.0f)) {
         currentSelection.Reset(controls[static_cast<std::size_t>(Navigation::Next(rects, current, move))]);
     } else if (submit) {

@@ -12,8 +12,9 @@
 // the topmost thing under their own centre can be selected, so a pop-up or a page over the menu
 // hides the controls below it. Keys start the key mode: from then on, whenever the selection is
 // gone (its page was hidden), the page's first control is selected at once and outlined, and a
-// confirm key in the frame of that choice only selects. A finger or the mouse going down leaves
-// key mode and clears the selection. While an input field is being edited the keys are its own.
+// confirm key in the frame of that choice only selects; until a key moves it, that selection
+// follows the page's first control (one that becomes pressable later takes it over). A finger or the mouse going down
+// leaves key mode and clears the selection. While an input field is being edited the keys are its own.
 //
 // Drawing needs no renderer: DrawList() is a plain list for whoever draws, rebuilt in the Draw
 // phase (so it shows the state after the LateUpdate hooks) of every frame while someone keeps it
@@ -133,6 +134,7 @@ private:
     Ref<Component> selected;
     Ref<Component> currentSelection;
     bool keyMode = false;
+    bool provisional = false;  // chosen for the page, not yet moved by a key
     bool stickHeld = false;
     std::vector<DrawCommand> drawList;
     bool keepDrawList = false;

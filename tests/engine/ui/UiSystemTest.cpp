@@ -485,6 +485,26 @@ TEST(KeyNavigation, OnlyShownPressableControlsAreReached) {
     EXPECT_EQ(names, (std::vector<std::string>{"Field", "Ok"}));
 }
 
+// The page's first control is chosen again each frame until a key moves the selection: a control
+// that becomes pressable later takes it over; after a move it stays where the keys put it.
+TEST(KeyNavigation, AChosenSelectionFollowsThePageUntilAKeyMovesIt) {
+    KeyPage page;
+    page.buttons[0]->SetInteractable(false);
+    page.Press(KeyCode::Return);
+    EXPECT_EQ(page.Selected(), "Button1");
+    page.buttons[0]->SetInteractable(true);
+    page.ui.world.Frame();
+    EXPECT_EQ(page.Selected(), "Button0") << "the first control, pressable now, takes the selection";
+    page.Press(KeyCode::RightArrow);
+    EXPECT_EQ(page.Selected(), "Button1");
+    page.buttons[0]->SetInteractable(false);
+    page.ui.world.Frame();
+    page.buttons[0]->SetInteractable(true);
+    page.ui.world.RunFrames(2);
+    EXPECT_EQ(page.Selected(), "Button1") << "moved by a key, it stays";
+    EXPECT_TRUE(page.clicks.empty());
+}
+
 // A finger or the mouse leaves key mode: the selection and its outline go until a key is pressed.
 TEST(KeyNavigation, APressClearsTheSelectionAndTheOutlineFollowsIt) {
     KeyPage page;

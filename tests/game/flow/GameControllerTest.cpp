@@ -191,6 +191,7 @@ TEST_F(GameControllerTest, KeysAloneGoFromTheStartMenuThroughARaceToTheResultsAn
     Tap(world, SDLK_SPACE);
     EXPECT_GT(fixture.OnDisk().coins, coinsBefore) << "collected and saved";
     world.RunFrames(90);  // continue is offered a second later
+    EXPECT_EQ(Selected(world), "ContinueButton") << "it takes the selection once it can be pressed";
     WalkTo(world, "ContinueButton");
     ASSERT_EQ(Selected(world), "ContinueButton");
     Tap(world, SDLK_RETURN);
