@@ -185,10 +185,23 @@ LevelHud::ResultsPage BuildResultsPage(World& world, RectTransform& canvas) {
                                         "Play again", C::DeepBlue, 54.0f);
     W::LabelledButton bonus = W::Button(world, "BonusButton", panelRect, Top, {210.0f, -1580.0f}, {400.0f, 130.0f},
                                         "Bonus level", C::Red, 54.0f);
-    return {
-        page,        panel, crown.GetGameObject(), banner,         std::move(rows), std::move(times), std::move(gaps),
-        current,     next,  std::move(marks),      collect.button, collect.label,   proceed.button,   again.button,
-        bonus.button};
+    RectTransform& confetti = W::Filling(world, "Confetti", page);
+    return {page,
+            panel,
+            crown.GetGameObject(),
+            banner,
+            std::move(rows),
+            std::move(times),
+            std::move(gaps),
+            current,
+            next,
+            std::move(marks),
+            collect.button,
+            collect.label,
+            proceed.button,
+            again.button,
+            bonus.button,
+            confetti};
 }
 
 // The page of a lost race: try again or back to the menu.

@@ -75,6 +75,8 @@ struct LevelHud {
         ui::Button& continueButton;
         ui::Button& playAgainButton;
         ui::Button& bonusButton;
+        /// Over the whole page, on top: where the confetti of a win falls (lets touches through).
+        ui::RectTransform& confettiArea;
     };
     /// The page of a lost race.
     struct GameOverPage {

@@ -50,6 +50,7 @@
 #include "game/race/LevelWinPage.h"
 #include "game/race/ParticleTrigger.h"
 #include "game/race/RaceManager.h"
+#include "game/race/ResultsConfetti.h"
 #include "game/race/ResultsLook.h"
 #include "game/race/SimpleCamFollow.h"
 #include "game/race/SpaceArea.h"
@@ -626,14 +627,14 @@ RaceManager& BuildRaceManager(World& world, SpaceArea& area, const ShipSet& ship
     return race;
 }
 
-// The results page's look after a win or a loss, with its own confetti in front of the camera.
-ResultsLook& BuildResultsLook(World& world, const LevelHud::ResultsPage& results, GameObject& camera) {
+// The results page's look after a win or a loss, with the confetti over the page.
+ResultsLook& BuildResultsLook(const LevelHud::ResultsPage& results) {
     ResultsLook& look = results.page.GetGameObject().AddComponent<ResultsLook>();
     look.banner = &results.banner;
     look.panel = &results.panel;
     look.panelColour = results.panel.GetColor();
     look.crown = &results.crown;
-    look.confetti = &BuildCelebration(world, camera, "WinCelebration");
+    look.confetti = &results.confettiArea.GetGameObject().AddComponent<ResultsConfetti>();
     return look;
 }
 
@@ -686,7 +687,7 @@ LevelScene LevelScene::Build(World& world, const LevelData& level, const std::st
     GameManager& game = BuildGameManager(world, player, hud, celebration);
     ManageAnalyticsAds& privacy = BuildPrivacyDialog(hud.configuration.privacy, player);
     RaceManager& race = BuildRaceManager(world, *scene.track.area, ships, cameras, effects, hud, player);
-    race.resultsLook = &BuildResultsLook(world, hud.results, *scene.track.gridCamera);
+    race.resultsLook = &BuildResultsLook(hud.results);
     BuildRaceHudVisibility(hud);
     BuildBoostFeedback(world, *scene.track.gridCamera, cameras.race, race);
     std::string assetError;

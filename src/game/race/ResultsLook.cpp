@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/race/RaceManager.h"
+#include "game/race/ResultsConfetti.h"
 
 namespace starlane {
 
@@ -30,11 +30,11 @@ void ResultsLook::Show(int place) {
         object->SetActive(won);
         object->GetTransform().SetLocalScale(Vec3(1.0f));
     }
-    if (ParticleEffect* effect = confetti.Get()) {
+    if (ResultsConfetti* pieces = confetti.Get()) {
         if (won) {
-            effect->Play();
+            pieces->Burst();
         } else {
-            effect->Stop();
+            pieces->Clear();
         }
     }
 }
@@ -48,7 +48,7 @@ void ResultsLook::Update() {
     }
     if (shownSeconds >= nextBurst) {
         nextBurst += BurstSeconds;
-        if (ParticleEffect* effect = confetti.Get()) effect->Play();
+        if (ResultsConfetti* pieces = confetti.Get()) pieces->Burst();
     }
 }
 

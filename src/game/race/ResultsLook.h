@@ -16,7 +16,7 @@
 
 namespace starlane {
 
-class ParticleEffect;
+class ResultsConfetti;
 namespace ui {
 class Image;
 class Text;
@@ -39,8 +39,8 @@ public:
     Ref<ui::Image> panel;
     /// Shown after a win only.
     Ref<GameObject> crown;
-    /// Played after a win (in front of the camera), stopped otherwise.
-    Ref<ParticleEffect> confetti;
+    /// Thrown after a win and again every BurstSeconds while the page shows; cleared otherwise.
+    Ref<ResultsConfetti> confetti;
     ui::Color winColour = ui::Color::FromBytes(255, 205, 60);
     ui::Color placeColour = ui::Color::White();
     ui::Color winPanelColour = ui::Color::FromBytes(84, 58, 10, 225);

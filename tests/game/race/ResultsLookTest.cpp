@@ -2,10 +2,10 @@
 
 #include "RaceFixture.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Tags.h"
+#include "game/race/ResultsConfetti.h"
 #include "game/race/ResultsLook.h"
 
 namespace starlane {
@@ -65,8 +65,7 @@ TEST(ResultsLook, AWinAndALossLookDifferentOnTheResultsPage) {
         EXPECT_EQ(look.confetti->IsPlaying(), c.won) << c.what;
         EXPECT_EQ(fixture.world.Prefs().GetInt(RaceManager::LastPositionKey), static_cast<int>(c.ahead)) << c.what;
 
-        // While a win shows, the crown pulses and the confetti bursts again after its first burst
-        // has died away (its pieces live at most 2 s).
+        // While a win shows, the crown pulses and the confetti bursts again every 2 s.
         float smallest = 10.0f;
         float largest = 0.0f;
         for (int frame = 0; frame < 210; ++frame) {
@@ -76,6 +75,7 @@ TEST(ResultsLook, AWinAndALossLookDifferentOnTheResultsPage) {
             largest = std::max(largest, scale);
         }
         EXPECT_EQ(look.confetti->IsPlaying(), c.won) << c.what << ", 3.5 s later";
+        EXPECT_EQ(look.confetti->Bursts(), c.won ? 2 : 0) << c.what;
         if (c.won) {
             EXPECT_NEAR(largest, 1.0f + ResultsLook::PulseScale, 0.01f);
             EXPECT_NEAR(smallest, 1.0f - ResultsLook::PulseScale, 0.01f);
