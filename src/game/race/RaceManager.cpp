@@ -506,8 +506,11 @@ void RaceManager::RecordFinish(SpaceAgent& agent) {
     auto found = RaceStatuses.find(&agent);
     if (found == RaceStatuses.end() || found->second.finishSeconds) return;
     // The fixed-step clock: the end of the physics step that carried the ship over the line, the
-    // same for both finish tests, so the order of the notes is the order of the times.
-    found->second.finishSeconds = GetWorld().GetTime().FixedSeconds() - *releaseSeconds;
+    // same for both finish tests, so the order of the notes is the order of the times. Steps are
+    // 0.02 s, so the hundredth it is rounded to loses nothing (and reports read 61.66, not
+    // 61.660000000000004).
+    const double seconds = GetWorld().GetTime().FixedSeconds() - *releaseSeconds;
+    found->second.finishSeconds = std::round(seconds * 100.0) / 100.0;
     finishOrder.emplace_back(&agent);
 }
 
