@@ -2,10 +2,12 @@
 // and the obstacle pack placed, six ships (the player on the follow pilot, gadgets fired as soon
 // as they are ready), from the start button to the end of the race.
 // Counters: p50_ms and p95_ms of the whole frame (simulation, the 3D frame, the HUD and GL finish),
-// the frames timed, and per frame on average the 3D frame's draw calls, mesh instances drawn and
-// culled, and triangles drawn.
-// The small size shows what a frame costs whatever its pixel count.
+// cpu_p50_ms and cpu_p95_ms of the main thread's own processor time in a frame (what llvmpipe does
+// there: vertices and triangle setup, and the game; its two raster threads are not counted, so this
+// part stays the same on a busy machine), the frames timed, and per frame on average the 3D frame's draw calls, mesh
+// instances drawn and culled, and triangles drawn. The small size shows what a frame costs whatever its pixel count.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +30,13 @@
 
 namespace starlane {
 namespace {
+
+// Processor time of the calling thread so far (unit: ms).
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 void BM_LevelRendered(benchmark::State& state) {
     // llvmpipe reads this when the process makes its first context; nothing in this binary makes
@@ -55,6 +64,7 @@ void BM_LevelRendered(benchmark::State& state) {
         return;
     }
     std::vector<double> frameMilliseconds;
+    std::vector<double> cpuMilliseconds;
     RenderStats sums;
     for (auto _ : state) {
         WorldSettings settings;
@@ -70,6 +80,7 @@ void BM_LevelRendered(benchmark::State& state) {
         // Each frame is timed from the end of the one before; the first, which follows the
         // scene's build, is not.
         std::optional<std::chrono::steady_clock::time_point> last;
+        double lastCpu = 0.0;
         const RaceReport report = HeadlessRace::Run(world, *level, Pilot::Follow, "", error, true, [&] {
             renderer->Finish();
             const RenderStats& stats = renderer->LastStats();
@@ -78,8 +89,13 @@ void BM_LevelRendered(benchmark::State& state) {
             sums.culledItems += stats.culledItems;
             sums.triangles += stats.triangles;
             const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-            if (last) frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+            const double cpu = ThreadMilliseconds();
+            if (last) {
+                frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+                cpuMilliseconds.push_back(cpu - lastCpu);
+            }
             last = now;
+            lastCpu = cpu;
         });
         hud.ClearOutput();
         rendering.ClearOutput();
@@ -92,6 +108,8 @@ void BM_LevelRendered(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frameMilliseconds.size());
     state.counters["p50_ms"] = Percentile(frameMilliseconds, 0.5);
     state.counters["p95_ms"] = Percentile(frameMilliseconds, 0.95);
+    state.counters["cpu_p50_ms"] = Percentile(cpuMilliseconds, 0.5);
+    state.counters["cpu_p95_ms"] = Percentile(cpuMilliseconds, 0.95);
     const double frames = std::max<double>(1.0, static_cast<double>(frameMilliseconds.size()));
     state.counters["draw_calls"] = sums.drawCalls / frames;
     state.counters["instances"] = sums.instances / frames;
