@@ -11,15 +11,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "BenchContext.h"
 #include "Percentile.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
-#include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -39,18 +38,12 @@ double ThreadMilliseconds() {
 }
 
 void BM_LevelRendered(benchmark::State& state) {
-    // llvmpipe reads this when the process makes its first context; nothing in this binary makes
-    // one before the render benchmarks, which all ask for two threads.
-    setenv("LP_NUM_THREADS", "2", 1);
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     Log log;
     log.SetEchoToStderr(false);
-    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(width, height, log);
-    if (!context) {
-        state.SkipWithError("no GL ES 3.0 context can be created");
-        return;
-    }
+    std::unique_ptr<OffscreenContext> context = MakeBenchContext(state, width, height, log);
+    if (!context) return;
     std::unique_ptr<Renderer> renderer = Renderer::Create(log);
     std::unique_ptr<ui::UiRenderer> uiRenderer = ui::UiRenderer::Create(log);
     if (!renderer || !uiRenderer) {

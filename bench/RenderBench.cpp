@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
+#include "BenchContext.h"
 #include "Percentile.h"
 #include "engine/core/Log.h"
-#include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "game/content/ShowcaseScene.h"
 
@@ -22,17 +21,12 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int WarmupFrames = 30;
 
 void BM_RenderRaceScene(benchmark::State& state) {
-    // llvmpipe reads this when the first context of the process is made.
-    setenv("LP_NUM_THREADS", "2", 1);
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     Log log;
     log.SetEchoToStderr(false);
-    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(width, height, log);
-    if (context == nullptr) {
-        state.SkipWithError("no GL ES 3.0 context can be created");
-        return;
-    }
+    std::unique_ptr<OffscreenContext> context = MakeBenchContext(state, width, height, log);
+    if (!context) return;
     std::unique_ptr<Renderer> renderer = Renderer::Create(log);
     if (renderer == nullptr) {
         state.SkipWithError("the renderer cannot be created");
