@@ -35,20 +35,36 @@ bool QueryCounts(const Collider& collider, LayerMask mask, QueryTriggers trigger
 void SweepIndex::MarkMoved(PhysicsObject& record) {
     if (structureChanged || record.sweepSlot == NoSlot) return;
     Entry& entry = entries[record.sweepSlot];
-    if (!entry.closedForm) return;
+    if (!entry.closedForm || entry.stale) return;
     entry.stale = true;
-    // Out of the tree (its bounds there are old) into the list, until the next rebuild.
-    if (!entry.displaced) {
-        entry.displaced = true;
-        moving.push_back(record.sweepSlot);
+    moved.push_back(record.sweepSlot);
+}
+
+void SweepIndex::Settle() {
+    for (std::uint32_t slot : moved) {
+        Entry& entry = entries[slot];
+        Refresh(entry);
+        if (entry.displaced) continue;
+        // Still inside its leaf's bounds, it stays in the tree (a body at rest, a turn in place);
+        // else it joins the wanderers until the next rebuild.
+        const Node& leaf = resting.nodes[entry.leaf];
+        const bool inside = glm::all(glm::greaterThanEqual(entry.shape.boundsMin, leaf.min)) &&
+                            glm::all(glm::lessThanEqual(entry.shape.boundsMax, leaf.max));
+        if (!inside) {
+            entry.displaced = true;
+            wandering.push_back(slot);
+        }
     }
+    moved.clear();
 }
 
 void SweepIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects) {
     entries.clear();
-    order.clear();
-    nodes.clear();
-    moving.clear();
+    resting.order.clear();
+    resting.nodes.clear();
+    wandering.clear();
+    moved.clear();
+    open.clear();
     for (const std::unique_ptr<PhysicsObject>& owned : objects) {
         PhysicsObject& record = *owned;
         record.sweepSlot = NoSlot;
@@ -68,48 +84,50 @@ void SweepIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& obje
         record.sweepSlot = slot;
         entries.push_back(entry);
         if (entry.closedForm) {
-            order.push_back(slot);
+            resting.order.push_back(slot);
         } else {
-            moving.push_back(slot);
+            open.push_back(slot);
         }
     }
-    if (!order.empty()) Build(0, static_cast<std::uint32_t>(order.size()));
+    Build(resting, 0, static_cast<std::uint32_t>(resting.order.size()));
     structureChanged = false;
 }
 
-std::uint32_t SweepIndex::Build(std::uint32_t first, std::uint32_t count) {
-    const auto index = static_cast<std::uint32_t>(nodes.size());
-    nodes.emplace_back();
+std::uint32_t SweepIndex::Build(Tree& tree, std::uint32_t first, std::uint32_t count) {
+    if (count == 0) return 0;
+    const auto index = static_cast<std::uint32_t>(tree.nodes.size());
+    tree.nodes.emplace_back();
     Vec3 low(INFINITY);
     Vec3 high(-INFINITY);
     Vec3 centreLow(INFINITY);
     Vec3 centreHigh(-INFINITY);
     for (std::uint32_t i = first; i < first + count; ++i) {
-        const WorldShape& shape = entries[order[i]].shape;
+        const WorldShape& shape = entries[tree.order[i]].shape;
         low = glm::min(low, shape.boundsMin);
         high = glm::max(high, shape.boundsMax);
         centreLow = glm::min(centreLow, shape.centre);
         centreHigh = glm::max(centreHigh, shape.centre);
     }
-    nodes[index].min = low;
-    nodes[index].max = high;
+    tree.nodes[index].min = low;
+    tree.nodes[index].max = high;
     if (count <= LeafSize) {
-        nodes[index].first = first;
-        nodes[index].count = count;
+        tree.nodes[index].first = first;
+        tree.nodes[index].count = count;
+        for (std::uint32_t i = first; i < first + count; ++i) entries[tree.order[i]].leaf = index;
         return index;
     }
     // Halves by the centres along the widest spread of centres.
     const Vec3 spread = centreHigh - centreLow;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     const std::uint32_t middle = first + count / 2;
-    std::nth_element(order.begin() + first, order.begin() + middle, order.begin() + first + count,
+    std::nth_element(tree.order.begin() + first, tree.order.begin() + middle, tree.order.begin() + first + count,
                      [this, axis](std::uint32_t a, std::uint32_t b) {
                          return entries[a].shape.centre[axis] < entries[b].shape.centre[axis];
                      });
-    Build(first, middle - first);
-    const std::uint32_t second = Build(middle, first + count - middle);
-    nodes[index].first = second;
-    nodes[index].count = 0;
+    Build(tree, first, middle - first);
+    const std::uint32_t second = Build(tree, middle, first + count - middle);
+    tree.nodes[index].first = second;
+    tree.nodes[index].count = 0;
     return index;
 }
 
@@ -118,7 +136,7 @@ void SweepIndex::Refresh(Entry& entry) {
     entry.stale = false;
 }
 
-bool SweepIndex::Touches(const Segment& segment, const Vec3& min, const Vec3& max) {
+inline bool SweepIndex::Touches(const Segment& segment, const Vec3& min, const Vec3& max) {
     // Most boxes lie off the segment's own bounds: that is the cheapest test.
     if (max.x < segment.low.x || max.y < segment.low.y || max.z < segment.low.z || min.x > segment.high.x ||
         min.y > segment.high.y || min.z > segment.high.z)
@@ -142,73 +160,85 @@ bool SweepIndex::Touches(const Segment& segment, const Vec3& min, const Vec3& ma
     return true;
 }
 
+void SweepIndex::Reach(Segment& segment, float length) {
+    segment.length = length;
+    const Vec3 end = segment.origin + segment.direction * length;
+    segment.low = glm::min(segment.origin, end) - Vec3(segment.grow);
+    segment.high = glm::max(segment.origin, end) + Vec3(segment.grow);
+}
+
 bool SweepIndex::Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin, float radius,
                          const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                          std::optional<RaycastHit>& nearest) {
     if (structureChanged) Rebuild(objects);
+    if (!moved.empty()) Settle();
     Segment segment;
     segment.origin = origin;
+    segment.direction = direction;
     for (int i = 0; i < 3; ++i) {
         segment.parallel[i] = std::fabs(direction[i]) < 1e-12f;
         segment.inverse[i] = segment.parallel[i] ? 0.0f : 1.0f / direction[i];
     }
     // Slack on top of the bounds' own, for the rounding of the slab tests.
-    segment.length = maxDistance * 1.0001f + 1e-3f;
     segment.grow = radius * 1.0001f + 1e-3f;
-    const Vec3 end = origin + direction * segment.length;
-    segment.low = glm::min(origin, end) - Vec3(segment.grow);
-    segment.high = glm::max(origin, end) + Vec3(segment.grow);
+    Reach(segment, maxDistance * 1.0001f + 1e-3f);
+    // A shape without closed form near the cast: Bullet's walk answers.
+    for (std::uint32_t slot : open) {
+        const btBroadphaseProxy& proxy = *entries[slot].record->object->getBroadphaseHandle();
+        if (Touches(segment, FromBullet(proxy.m_aabbMin), FromBullet(proxy.m_aabbMax))) return false;
+    }
 
     std::optional<RaycastHit> best;
     bool tied = false;
-    bool undecided = false;
-    // The tests of Bullet's walk for one candidate, in closed form; the hit goes into `best`.
+    // The tests of Bullet's walk for one candidate, in closed form and in the cheapest order (each
+    // is a plain function of the shape and the cast); the hit goes into `best`.
     auto consider = [&](Entry& entry) {
-        if (!entry.closedForm) {
-            const btBroadphaseProxy& proxy = *entry.record->object->getBroadphaseHandle();
-            if (Touches(segment, FromBullet(proxy.m_aabbMin), FromBullet(proxy.m_aabbMax))) undecided = true;
-            return;
-        }
-        if (entry.stale) Refresh(entry);
         const WorldShape& shape = entry.shape;
         if (!Touches(segment, shape.boundsMin, shape.boundsMax)) return;
+        RaycastHit hit;
+        if (!shape.Sweep(origin, direction, radius, maxDistance, entry.collider, hit)) return;
+        if (best && hit.distance > best->distance) return;  // can neither be the nearest nor tie with it
         if (!QueryCounts(*entry.collider, mask, triggers)) return;
         // A cast that starts in touch with a collider does not see it.
         const Vec3 toStart = shape.ClosestPoint(origin) - origin;
         if (glm::dot(toStart, toStart) <= glm::max(radius * radius, 1e-12f)) return;
-        RaycastHit hit;
-        if (!shape.Sweep(origin, direction, radius, maxDistance, entry.collider, hit)) return;
-        if (!best || hit.distance < best->distance) {
-            best = hit;
-            tied = false;
-        } else if (hit.distance == best->distance) {
+        if (best && hit.distance == best->distance) {
             tied = true;
+            return;
         }
+        best = hit;
+        tied = false;
+        // Nothing farther can matter now; a hit at the same distance still must be seen.
+        Reach(segment, std::min(segment.length, hit.distance * 1.0001f + 1e-3f));
     };
-    if (!nodes.empty()) {
+    // The wanderers (a few, most of them far), then the tree, near children first, so that the
+    // reach shrinks early; the tree's entries that moved out of their leaf were seen as wanderers.
+    for (std::uint32_t slot : wandering) consider(entries[slot]);
+    auto walk = [&](const Tree& tree) {
+        if (tree.nodes.empty()) return;
         stack.clear();
         stack.push_back(0);
-        while (!stack.empty() && !undecided) {
-            const Node& node = nodes[stack.back()];
+        while (!stack.empty()) {
             const std::uint32_t at = stack.back();
             stack.pop_back();
+            const Node& node = tree.nodes[at];
             if (!Touches(segment, node.min, node.max)) continue;
             if (node.count > 0) {
                 for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
-                    Entry& entry = entries[order[k]];
+                    Entry& entry = entries[tree.order[k]];
                     if (!entry.displaced) consider(entry);
                 }
-            } else {
-                stack.push_back(node.first);
-                stack.push_back(at + 1);
+                continue;
             }
+            const Node& a = tree.nodes[at + 1];
+            const Node& b = tree.nodes[node.first];
+            const bool aFirst = glm::dot(a.min + a.max - b.min - b.max, direction) <= 0.0f;
+            stack.push_back(aFirst ? node.first : at + 1);
+            stack.push_back(aFirst ? at + 1 : node.first);
         }
-    }
-    for (std::uint32_t slot : moving) {
-        if (undecided) break;
-        consider(entries[slot]);
-    }
-    if (undecided || tied) return false;
+    };
+    walk(resting);
+    if (tied) return false;
     nearest = best;
     return true;
 }

@@ -2,7 +2,8 @@
 //
 // The world's colliders as sphere casts see them, kept between moves: each box or sphere with
 // its shape in the world (WorldShape) computed once per pose, in a bounding volume tree built
-// when records come or go; what moved since then (and shapes without closed form) in a list.
+// when records come or go; what has moved out of its leaf's bounds since then (the wanderers:
+// ships, drifting rocks) in a list.
 // A nearest-hit cast walks these instead of Bullet's broadphase and tests each candidate's
 // bounds before its exact shape.
 //
@@ -58,7 +59,8 @@ private:
         WorldShape shape;
         bool closedForm = false;  // a box or a sphere; else only its Bullet bounds are known
         bool stale = false;       // moved since `shape` was computed
-        bool displaced = false;   // moved since the tree was built: in the list instead
+        bool displaced = false;   // moved out of its leaf's bounds: a wanderer
+        std::uint32_t leaf = 0;   // its leaf in the tree
     };
     struct Node {
         Vec3 min{0.0f};
@@ -69,6 +71,7 @@ private:
     /// The segment a cast's centre travels, with what the slab tests need.
     struct Segment {
         Vec3 origin{0.0f};
+        Vec3 direction{0.0f};
         Vec3 inverse{0.0f};
         bool parallel[3] = {false, false, false};
         float length = 0.0f;
@@ -77,16 +80,27 @@ private:
         Vec3 high{0.0f};
     };
 
+    struct Tree {
+        std::vector<std::uint32_t> order;  // its entries, leaf by leaf
+        std::vector<Node> nodes;           // nodes[0] the root
+    };
+
     void Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects);
-    std::uint32_t Build(std::uint32_t first, std::uint32_t count);
+    /// Builds the tree over tree.order[first, first + count); the entries learn their leaf.
+    std::uint32_t Build(Tree& tree, std::uint32_t first, std::uint32_t count);
     void Refresh(Entry& entry);
+    /// Computes the moved entries' shapes; those that left their leaf's bounds become wanderers.
+    void Settle();
     static bool Touches(const Segment& segment, const Vec3& min, const Vec3& max);
+    /// Sets how far the segment reaches (units), with its bounds.
+    static void Reach(Segment& segment, float length);
 
     std::vector<Entry> entries;
-    std::vector<std::uint32_t> order;   // the tree's entries, leaf by leaf
-    std::vector<Node> nodes;            // the tree; nodes[0] the root
-    std::vector<std::uint32_t> moving;  // entries displaced from the tree, and shapes without closed form
-    std::vector<std::uint32_t> stack;   // scratch of the tree walk
+    Tree resting;                          // every closed-form entry, as it stood at the last rebuild
+    std::vector<std::uint32_t> wandering;  // the entries that moved out of their leaf since then
+    std::vector<std::uint32_t> moved;      // entries moved since the last cast
+    std::vector<std::uint32_t> open;       // shapes without closed form
+    std::vector<std::uint32_t> stack;      // scratch of the tree walk
     bool structureChanged = true;
 };
 
