@@ -15,6 +15,10 @@ void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> angle
     const Vec3 origin = self.Position() + Vec3(0.0f, startOffset, 0.0f);
     const Quat rotation = self.Rotation();
     const std::size_t slots = detectableTags.size() + 2;
+    // The tags as numbers: a hit's tag is then one number compared with a few.
+    std::vector<std::uint32_t>& tagIds = tagIdScratch;
+    tagIds.clear();
+    for (const std::string& tag : detectableTags) tagIds.push_back(GetWorld().InternTag(tag));
     // One reading buffer for every ray of the group (no allocation per ray).
     std::vector<float>& reading = readingScratch;
     for (float angle : anglesDegrees) {
@@ -29,9 +33,9 @@ void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> angle
         if (!nearest) {
             reading[detectableTags.size()] = 1.0f;
         } else {
-            const std::string& tag = nearest->collider->GetGameObject().Tag();
-            for (std::size_t i = 0; i < detectableTags.size(); ++i) {
-                if (tag == detectableTags[i]) {
+            const std::uint32_t tag = nearest->collider->GetGameObject().TagId();
+            for (std::size_t i = 0; i < tagIds.size(); ++i) {
+                if (tag == tagIds[i]) {
                     reading[i] = 1.0f;
                     reading[slots - 1] = nearest->distance / rayLength;
                     break;

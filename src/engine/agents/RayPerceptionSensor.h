@@ -11,6 +11,7 @@
 // own body) are never hit.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ public:
 
 private:
     mutable std::vector<float> readingScratch;
+    mutable std::vector<std::uint32_t> tagIdScratch;
 };
 
 }  // namespace starlane

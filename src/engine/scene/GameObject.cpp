@@ -4,6 +4,11 @@
 
 namespace starlane {
 
+void GameObject::SetTag(std::string value) {
+    tagId = world->InternTag(value);
+    tag = std::move(value);
+}
+
 GameObject::GameObject(World& owner, std::string objectName, bool templateObject)
     : world(&owner), name(std::move(objectName)), isTemplate(templateObject) {
     auto made = std::make_unique<Transform>();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,7 +33,9 @@ public:
     void SetName(std::string value) { name = std::move(value); }
     /// The tag; "Untagged" unless set.
     const std::string& Tag() const { return tag; }
-    void SetTag(std::string value) { tag = std::move(value); }
+    void SetTag(std::string value);
+    /// The tag as this world's number for it (World::InternTag): equal numbers, equal tags.
+    std::uint32_t TagId() const { return tagId; }
     bool CompareTag(const std::string& value) const { return tag == value; }
     /// Layer in [0, 31], for physics masks.
     int Layer() const { return layer; }
@@ -94,6 +97,7 @@ private:
     World* world;
     std::string name;
     std::string tag = "Untagged";
+    std::uint32_t tagId = 0;
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;

@@ -69,6 +69,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Remap
     GameObject& copy = *objects.back();
     made.push_back(&copy);
     copy.tag = original.tag;
+    copy.tagId = original.tagId;
     copy.layer = original.layer;
     copy.activeSelf = original.activeSelf;
     copy.transform->localPosition = original.transform->localPosition;
@@ -157,6 +158,11 @@ GameObject* World::Find(const std::string& name) const {
         if (object->activeInHierarchy && !object->destroyRequested && object->name == name) return object.get();
     }
     return nullptr;
+}
+
+std::uint32_t World::InternTag(const std::string& tag) {
+    auto [at, added] = tagIds.try_emplace(tag, static_cast<std::uint32_t>(tagIds.size()));
+    return at->second;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {

@@ -161,6 +161,9 @@ public:
     /// Grows whenever a world placement changes (a Transform or one of its parents moved); a
     /// system compares it with the value it last saw to skip work when nothing moved.
     std::uint64_t TransformChanges() const { return transformChanges; }
+    /// A number standing for the tag within this world (the same tag, the same number; "Untagged"
+    /// is 0), so that hot code compares tags as numbers (GameObject::TagId).
+    std::uint32_t InternTag(const std::string& tag);
 
     /// Tells every active component that the input focus was gained or lost.
     void SendApplicationFocus(bool focused);
@@ -206,6 +209,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys;
     bool inFrame = false;
     std::uint64_t transformChanges = 0;
+    std::unordered_map<std::string, std::uint32_t> tagIds{{"Untagged", 0}};
 
     std::unordered_map<std::type_index, Ref<Object>> instances;
     std::unordered_map<std::type_index, std::unique_ptr<StaticEvent>> events;

@@ -38,6 +38,7 @@ TEST(Template, CopyIsDeepAndRefsPointIntoTheCopy) {
     EXPECT_EQ(copied->fuerza, 7.5f);
     EXPECT_EQ(copied->awakes, 1);
     EXPECT_EQ(copy.Tag(), "agent");
+    EXPECT_EQ(copy.TagId(), original.TagId()) << "the tag's number comes along";
     EXPECT_EQ(copy.Layer(), 3);
     ASSERT_EQ(copy.GetTransform().ChildCount(), 1);
     GameObject& copiedMuzzle = copy.GetTransform().GetChild(0).GetGameObject();
@@ -66,6 +67,22 @@ TEST(Template, InstantiateUnderAParentKeepsLocalValues) {
     parent.SetActive(false);
     GameObject& hidden = world.Instantiate(original, &parent.GetTransform());
     EXPECT_FALSE(hidden.ActiveInHierarchy()) << "a copy under an inactive parent is inactive";
+}
+
+TEST(Find, TagsAreNumberedPerWorld) {
+    World world(testing::QuietSettings());
+    GameObject& a = world.CreateObject("a");
+    GameObject& b = world.CreateObject("b");
+    EXPECT_EQ(a.TagId(), 0u) << "Untagged";
+    a.SetTag("checkpoint");
+    b.SetTag("wall");
+    EXPECT_NE(a.TagId(), b.TagId());
+    EXPECT_NE(a.TagId(), 0u);
+    b.SetTag("checkpoint");
+    EXPECT_EQ(a.TagId(), b.TagId());
+    EXPECT_EQ(world.InternTag("checkpoint"), a.TagId());
+    b.SetTag("Untagged");
+    EXPECT_EQ(b.TagId(), 0u);
 }
 
 TEST(Find, ByNameTagAndType) {
