@@ -821,6 +821,12 @@ void PhysicsWorld::FixedStep() {
     contacts->Deliver();
 }
 
+void PhysicsWorld::StepBulletAlone() {
+    const float stepSeconds = static_cast<float>(Time::FixedStepSeconds);
+    dynamics->stepSimulation(stepSeconds, 0, stepSeconds);
+    boundsStale = true;
+}
+
 void PhysicsWorld::PrepareQuery() {
     SyncTransforms();
     if (boundsStale) {

@@ -119,6 +119,10 @@ public:
     /// bit; the index is faster. The switch is there to compare them.
     bool UsesSweepIndex() const { return useSweepIndex; }
     void SetUsesSweepIndex(bool value) { useSweepIndex = value; }
+    /// One step of Bullet's simulation alone: no transforms brought in, no forces, nothing written
+    /// back, no hooks. The floor benchmarks measure a whole step against; bodies move on inside
+    /// Bullet only (the next FixedStep writes their poses back).
+    void StepBulletAlone();
     /// How many sphere casts the index has answered (the others walked Bullet's broadphase).
     std::uint64_t IndexedCasts() const { return indexedCasts; }
 
