@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "engine/audio/AudioSystem.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/content/GameScenes.h"
 #include "game/core/SceneIndex.h"
+#include "web/PageBridge.h"
 
 namespace starlane {
 namespace {
@@ -46,6 +48,7 @@ struct WebGame {
     double pixelRatio = 0.0;
     int frames = 0;
     int backPresses = 0;
+    int analyticsLines = 0;
     bool backHeld = false;
 };
 
@@ -53,9 +56,9 @@ WebGame* game = nullptr;
 
 // Asks the page to copy the data folder to IndexedDB (it runs one copy at a time and repeats
 // once when asked during one).
-void SyncDataFolder() {
+void SyncDataFolder(const char* reason) {
     // clang-format off
-    EM_ASM({ if (Module.syncDataFolder) Module.syncDataFolder(); });
+    EM_ASM({ if (Module.syncDataFolder) Module.syncDataFolder(UTF8ToString($0)); }, reason);
     // clang-format on
 }
 
@@ -105,14 +108,17 @@ void Frame() {
     web.lastSeconds = now;
     world.Frame(seconds);
     web.window->Present();
-    // Read by the browser test (frame rate, waits in game time).
-    // clang-format off
-    EM_ASM({ Module.gameFrames = $0; Module.gameSeconds = $1; }, ++web.frames, world.GetTime().Seconds());
-    // clang-format on
+    ++web.frames;
+    // Analytics lines are appended, not written through AtomicFile: copied when there are new ones.
+    const int analyticsLines = world.GetSystem<Analytics>().WrittenCount();
+    if (analyticsLines != web.analyticsLines) {
+        web.analyticsLines = analyticsLines;
+        SyncDataFolder("analytics");
+    }
     if (world.GetSystem<Application>().QuitRequested()) {
         // A page cannot close its own tab: the loop stops and the page says so.
         emscripten_cancel_main_loop();
-        SyncDataFolder();
+        SyncDataFolder("quit");
         // clang-format off
         EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
         // clang-format on
@@ -127,11 +133,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void starlane_back() {
     if (starlane::game != nullptr) ++starlane::game->backPresses;
 }
 
+// The page's questions (PageBridge); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starlane_state() {
+    static std::string answer;
+    answer = starlane::game != nullptr ? starlane::PageBridge::State(*starlane::game->world, starlane::game->frames)
+                                       : std::string("{}");
+    return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starlane_find(const char* name) {
+    static std::string answer;
+    answer = starlane::game != nullptr
+                 ? starlane::PageBridge::Find(*starlane::game->world, name, starlane::game->window->PixelScale())
+                 : std::string(R"({"problem": "the game has not started"})");
+    return answer.c_str();
+}
+
 int main() {
     using namespace starlane;
     CapFile(std::filesystem::path(DataFolder) / "starlane.log");
     CapFile(std::filesystem::path(DataFolder) / Analytics::FileName);
-    AtomicFile::SetWrittenHook([](const std::filesystem::path&) { SyncDataFolder(); });
+    AtomicFile::SetWrittenHook([](const std::filesystem::path&) { SyncDataFolder("write"); });
 
     static WebGame web;
     WorldSettings settings;

@@ -60,6 +60,8 @@ void Analytics::Send(ProgressionStatus status, const std::string& progression, c
         if (!file) {
             writeFailed = true;
             world.GetLog().Error("Analytics: writing " + FilePath().string() + " failed; later events are not stored");
+        } else {
+            ++writtenCount;
         }
     }
     events.push_back(std::move(text));

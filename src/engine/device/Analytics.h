@@ -47,6 +47,9 @@ public:
     void ProgressionEvent(ProgressionStatus status, const std::string& progression, int score);
     /// The JSON lines sent, oldest first.
     const std::deque<std::string>& Events() const { return events; }
+    /// Lines written to the file since the world started (the web build copies the data folder
+    /// to the browser's storage when it grows).
+    int WrittenCount() const { return writtenCount; }
     /// Where events are written; empty when the world has no data folder.
     std::filesystem::path FilePath() const;
 
@@ -57,6 +60,7 @@ private:
     bool initialized = false;
     bool consent = false;
     int droppedWithoutConsent = 0;
+    int writtenCount = 0;
     bool writeFailed = false;
     std::ofstream file;
     std::deque<std::string> events;

@@ -87,6 +87,7 @@ TEST(Analytics, WorldWithoutDataFolderKeepsEventsInMemory) {
     ASSERT_EQ(analytics.Events().size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(analytics.Events()[0])["score"], 5);
     EXPECT_TRUE(analytics.FilePath().empty());
+    EXPECT_EQ(analytics.WrittenCount(), 0) << "kept in memory, not written";
 }
 
 // Without the player's consent nothing is written or kept, not even an empty file; withdrawing it
@@ -110,6 +111,7 @@ TEST(Analytics, NothingIsSentWithoutConsent) {
     EXPECT_EQ(nlohmann::json::parse(lines[0])["progression"], "1");
     EXPECT_EQ(analytics.Events().size(), 1u);
     EXPECT_EQ(analytics.DroppedWithoutConsent(), 2);
+    EXPECT_EQ(analytics.WrittenCount(), 1);
 }
 
 }  // namespace
