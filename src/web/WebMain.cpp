@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -84,7 +85,7 @@ void FollowPageSize(WebGame& web) {
     screen.SetPixelsPerPoint(web.window->PixelScale());
 }
 
-void Frame() {
+void RunFrame() {
     WebGame& web = *game;
     World& world = *web.world;
     Input& input = world.GetSystem<Input>();
@@ -122,6 +123,26 @@ void Frame() {
         // clang-format off
         EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
         // clang-format on
+    }
+}
+
+// Tells the page the game has stopped, and why.
+void ReportFailure(const char* reason) {
+    // clang-format off
+    EM_ASM({ if (Module.onGameFailed) Module.onGameFailed(UTF8ToString($0)); }, reason);
+    // clang-format on
+}
+
+// An exception out of a frame stops the loop and says what it was, on the page and in the log,
+// rather than leaving a frozen page that reports a number.
+void Frame() {
+    try {
+        RunFrame();
+    } catch (const std::exception& error) {
+        emscripten_cancel_main_loop();
+        game->world->GetLog().Error(std::string("the game stopped: ") + error.what());
+        SyncDataFolder("quit");
+        ReportFailure((std::string("the game stopped: ") + error.what()).c_str());
     }
 }
 
@@ -170,9 +191,7 @@ int main() {
         web.uiRenderer = ui::UiRenderer::Create(world.GetLog());
     }
     if (!web.window || !web.renderer || !web.uiRenderer) {
-        // clang-format off
-        EM_ASM({ if (Module.onGameFailed) Module.onGameFailed("no WebGL 2 context could be made"); });
-        // clang-format on
+        ReportFailure("no WebGL 2 context could be made");
         return 1;
     }
     Window* target = web.window.get();

@@ -134,8 +134,19 @@ async function openGame(viewport, pixelRatio) {
       throw new Error(`${error.message}: ${why}`);
     });
   };
-  const touch = (type, at) =>
-    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
+  // A touch event; the browser answers once the page has taken it, which a stopped page may never do.
+  const touch = async (type, at) => {
+    let timer;
+    const limit = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`the page took no ${type} for ${StallMs / 1000} s`)), StallMs);
+    });
+    const sent = cdp.send("Input.dispatchTouchEvent", { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
+    try {
+      await Promise.race([sent, limit]);
+    } finally {
+      clearTimeout(timer);
+    }
+  };
   // A finger down for one frame and up, as a player taps (`last`: the game may stop at it).
   const tap = async (name, last = false) => {
     step(`tap ${name}`);
@@ -233,9 +244,13 @@ async function lookTest() {
   const g = await openGame(Portrait, 2);
   try {
     await g.load(() => g.page.goto(url));
+    const start = { state: await g.game(), at: Date.now() };
     await canvasFits(g, Portrait, 2);
     await answerConsent(g);
     await g.placeOf("Play");
+    const menu = await g.game();
+    const frameRate = (menu.frames - start.state.frames) / ((Date.now() - start.at) / 1000);
+    step(`menus at ${frameRate.toFixed(1)} frames/s`);
     await g.shot("portrait.png");
     step("turn to landscape");
     const landscape = { width: Portrait.height, height: Portrait.width };
