@@ -66,7 +66,7 @@ constexpr int KillIcons = 4;
 constexpr int DiamondIcons = 10;
 
 // A counter on the HUD, set every frame: the profile's kills, or its diamonds with those picked
-// up in this race (credited to the profile at the results).
+// up in this race until the results' collect banks them (or a loss forfeits them).
 class CounterText : public Component {
 public:
     Ref<Player> player;
@@ -79,7 +79,7 @@ public:
             return;
         }
         const GameManager* game = GameManager::Instance(GetWorld());
-        text->SetText(std::to_string(player->coins + (game ? game->currentLevelDiamonds : 0)));
+        text->SetText(std::to_string(player->coins + (game ? game->UnbankedDiamonds() : 0)));
     }
 };
 

@@ -234,6 +234,7 @@ void GameManager::StartGame() {
         placer->Spawn(player->sublevel);
     SetPageState(PageState::Play);
     gameOver = false;
+    raceDiamondsSettled = false;
 }
 
 void GameManager::GoShop() {
@@ -339,6 +340,7 @@ void GameManager::ShowProgressMarks(bool hideOnlyWithSeveralMarks) {
 
 void GameManager::OnLevelFinish() {
     gameOver = true;
+    raceDiamondsSettled = true;
     SetPageState(PageState::GameOver);
 }
 
@@ -351,6 +353,7 @@ void GameManager::CollectBtn() {
     }
     GetWorld().GetSystem<Haptics>().Medium();
     SpawnDiamond(10);
+    raceDiamondsSettled = true;
     OnCoinCollect(currentLevelDiamonds);
     SetVisible(collectButton, false);
     SetVisible(continueButton, true);

@@ -90,6 +90,9 @@ public:
     Ref<BackPressHandler> mOnBackPress;
     /// Diamonds picked up in the current race (the player's ship counts them).
     int currentLevelDiamonds = 0;
+    /// The race's diamonds the counter adds to the profile's: those picked up, until the collect
+    /// banks them or a lost race forfeits them (the counter would show them twice, or never had them).
+    int UnbankedDiamonds() const { return raceDiamondsSettled ? 0 : currentLevelDiamonds; }
     /// The diamond counter.
     Ref<ui::Text> coins;
     /// The vibration switch as shown to the player.
@@ -209,6 +212,9 @@ public:
     void EnemyKillHelper();
 
 private:
+    /// Set once the race's diamonds are banked by the collect or forfeited by a loss.
+    bool raceDiamondsSettled = false;
+
     Routine FillProgressAnimation(Ref<ui::Image> fillImage, bool lastSublevel);
     Routine WaitContinue();
     void ShowProgressMarks(bool hideOnlyWithSeveralMarks);

@@ -145,8 +145,12 @@ TEST_P(RaceWin, AdvancesTheProfileAndCollectCreditsTheDiamondsPlusTen) {
     ASSERT_EQ(game.nextLevelProgress.size(), 3u);
     game.currentLevelDiamonds = 7;
     game.gameOver = false;
+    fixture.world.Frame();
+    EXPECT_EQ(game.coins->GetText(), "7") << "the counter shows the race's diamonds with the profile's";
 
     game.OnLevelWin();
+    fixture.world.Frame();
+    EXPECT_EQ(game.coins->GetText(), "7") << "until they are collected";
     EXPECT_EQ(fixture.OnDisk().level, c.levelAfter) << "saved before anything is pressed";
     EXPECT_EQ(fixture.OnDisk().sublevel, c.sublevelAfter);
     EXPECT_EQ(fixture.Profile().racesPlayed, 1);
@@ -168,6 +172,7 @@ TEST_P(RaceWin, AdvancesTheProfileAndCollectCreditsTheDiamondsPlusTen) {
     fixture.world.RunFrames(170);
     EXPECT_EQ(fixture.Profile().coins, 17) << "and ten more by the flying icons";
     EXPECT_EQ(fixture.OnDisk().coins, 17);
+    EXPECT_EQ(game.coins->GetText(), "17") << "the counter shows what is banked, the race's diamonds once";
     EXPECT_FALSE(game.collectButton->GetGameObject().ActiveSelf());
     EXPECT_TRUE(game.continueButton->GetGameObject().ActiveSelf());
     EXPECT_TRUE(game.playAgainBtn->GetGameObject().ActiveSelf());
@@ -234,12 +239,17 @@ TEST(GameManager, LastLevelWrapsToLevelOne) {
     EXPECT_EQ(fixture.OnDisk().sublevel, 0);
 }
 
+// A lost race banks none of its diamonds, and the counter stops showing them.
 TEST(GameManager, LostRaceShowsTheGameOverPage) {
     testing::GameFixture fixture(testing::GameFixture::Answered(2, 0));
     fixture.Game().gameOver = false;
+    fixture.Game().currentLevelDiamonds = 5;
     RaceManager::OnLevelFinish(fixture.world).Raise();
     EXPECT_EQ(fixture.Game().currentState, Page::GameOver);
     EXPECT_TRUE(fixture.Game().gameOver);
+    fixture.world.Frame();
+    EXPECT_EQ(fixture.Game().coins->GetText(), "0");
+    EXPECT_EQ(fixture.OnDisk().coins, 0);
 }
 
 // Every credit is saved at once and shown on its counter; a negative credit spends.
