@@ -34,8 +34,9 @@ namespace {
 
 // The page mounts the browser's storage (IndexedDB) here before main() runs.
 constexpr const char* DataFolder = "/data";
-// A log or analytics file past this size is started anew when the game opens, so a page that is
-// played for months does not fill the browser's storage quota.
+// A log or analytics file past this size is started anew when the game opens, and the log also
+// when it passes it while playing, so a page played for months does not fill the browser's
+// storage quota.
 constexpr std::uintmax_t FileCapBytes = 512 * 1024;
 // Longest frame step: a tab brought back from the background does not jump the race ahead.
 constexpr double MaxFrameSeconds = 0.1;
@@ -182,6 +183,7 @@ int main() {
     settings.stderrLevel = LogLevel::Warning;
     web.world = std::make_unique<World>(settings);
     World& world = *web.world;
+    world.GetLog().SetFileCap(FileCapBytes);
     WindowSettings windowSettings;
     windowSettings.width = 540;
     windowSettings.height = 960;

@@ -28,8 +28,11 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (file.is_open()) {
-        file << '[' << Prefix(level) << "] " << text << '\n';
+        const std::string_view prefix = Prefix(level);
+        file << '[' << prefix << "] " << text << '\n';
         file.flush();
+        fileBytes += prefix.size() + text.size() + 4;
+        if (fileCapBytes > 0 && fileBytes > fileCapBytes) StartFileAnew();
     }
     if (history.size() >= HistoryLimit) history.pop_front();
     history.push_back({level, std::string(text)});
@@ -37,16 +40,23 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetFile(const std::filesystem::path& path) {
     if (file.is_open()) file.close();
+    filePath = path;
     if (path.empty()) return;
     // The previous run's log is what a player sends after a bad start: keep one generation.
+    StartFileAnew();
+}
+
+void Log::StartFileAnew() {
+    if (file.is_open()) file.close();
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) {
-        std::filesystem::rename(path, PreviousFilePath(path), ignored);
+    if (std::filesystem::is_regular_file(filePath, ignored)) {
+        std::filesystem::rename(filePath, PreviousFilePath(filePath), ignored);
     }
-    file.open(path, std::ios::out | std::ios::trunc);
+    fileBytes = 0;
+    file.open(filePath, std::ios::out | std::ios::trunc);
     if (!file.is_open()) {
         std::fprintf(stderr, "[warning] cannot open log file %s; logging to standard error only\n",
-                     path.string().c_str());
+                     filePath.string().c_str());
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,10 @@ public:
     /// run's log) is first renamed to PreviousFilePath(path), replacing the one before. An empty
     /// path closes the file.
     void SetFile(const std::filesystem::path& path);
+    /// Past this many bytes written in one run, the file is kept as PreviousFilePath() (replacing
+    /// the run before's log) and started anew, so a long run holds at most about twice the cap on
+    /// disk. 0, the default: no cap.
+    void SetFileCap(std::uintmax_t bytes) { fileCapBytes = bytes; }
     /// Where SetFile() keeps the previous log: "<path>.1".
     static std::filesystem::path PreviousFilePath(const std::filesystem::path& path);
     /// Whether lines are echoed to standard error (default: on).
@@ -60,8 +65,14 @@ public:
     void ClearHistory() { history.clear(); }
 
 private:
+    /// Keeps the file there as PreviousFilePath() and opens filePath empty.
+    void StartFileAnew();
+
     std::deque<LogLine> history;
     std::ofstream file;
+    std::filesystem::path filePath;
+    std::uintmax_t fileBytes = 0;
+    std::uintmax_t fileCapBytes = 0;
     bool echoToStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
 };
