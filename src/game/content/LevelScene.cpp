@@ -291,6 +291,7 @@ GameManager& BuildGameManager(World& world, Player& player, const LevelHud& hud,
     game.lastSublevelPS = &celebration;
     LevelWinPage& pictures = hud.results.page.GetGameObject().AddComponent<LevelWinPage>();
     pictures.levelImages = LevelPictures(world);
+    pictures.tutorialImage = {"circle", ui::Color::FromBytes(170, 170, 190), "Tutorial"};
     pictures.currentLevelImage = &hud.results.currentLevelImage;
     pictures.nextLevelImage = &hud.results.nextLevelImage;
     game.LevelWinPage = &pictures;

@@ -21,8 +21,14 @@ void LevelWinPage::SetImages(int i) {
     if (count == 0) return;
     const bool known = i >= 1 && i < count;
     const auto picture = [this](int index) -> const Picture& { return levelImages[static_cast<std::size_t>(index)]; };
-    if (GetWorld().Scenes().ActiveSceneIndex() == SceneIndex::BonusLevel) {
+    const int scene = GetWorld().Scenes().ActiveSceneIndex();
+    if (scene == SceneIndex::BonusLevel) {
         Show(nextLevelImage, picture(known ? i - 1 : count - 1));
+        return;
+    }
+    if (scene == SceneIndex::FirstScene) {
+        Show(currentLevelImage, tutorialImage);
+        Show(nextLevelImage, picture(0));
         return;
     }
     if (known) {

@@ -1,7 +1,8 @@
 // The level pictures of the results screen: the level just played and the one that follows.
 //
 // Levels count from 1, pictures from 0: picture i - 1 is level i. After the last level the next
-// picture is the first one again (the level number wraps to 1).
+// picture is the first one again (the level number wraps to 1). The tutorial leads to level 1
+// under a picture of its own.
 #pragma once
 
 #include <string>
@@ -28,6 +29,9 @@ public:
 
     /// One picture per level, in order (scene).
     std::vector<Picture> levelImages;
+    /// The tutorial's picture, shown as the level just played when the tutorial (the first
+    /// scene) is won; without it the wrap of the last level would read "Level 10 > Level 1" (scene).
+    Picture tutorialImage;
     /// The holders; a Text under a holder shows the picture's caption (scene).
     Ref<ui::Image> currentLevelImage;
     Ref<ui::Image> nextLevelImage;
