@@ -39,13 +39,13 @@ TEST_P(LevelWinPictures, ShowTheLevelJustPlayedAndTheNext) {
     EXPECT_EQ(Caption(page->nextLevelImage), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SixScenes, LevelWinPictures,
-    ::testing::Values(PictureCase{"Tutorial", SceneIndex::FirstScene, 0, "Tutorial", "Level 1"},
-                      PictureCase{"Level2", SceneIndex::OfLevel(2), 2, "Level 2", "Level 3"},
-                      PictureCase{"LastLevelWraps", SceneIndex::OfLevel(4), 4, "Level 4", "Level 1"},
-                      PictureCase{"Bonus", SceneIndex::BonusLevel, 3, nullptr, "Level 3"}),
-    [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SixScenes, LevelWinPictures,
+                         ::testing::Values(PictureCase{"Tutorial", SceneIndex::FirstScene, 0, "Tutorial", "Level 1"},
+                                           PictureCase{"Level2", SceneIndex::OfLevel(2), 2, "Level 2", "Level 3"},
+                                           PictureCase{"LastLevelWraps", SceneIndex::OfLevel(4), 4, "Level 4",
+                                                       "Level 1"},
+                                           PictureCase{"Bonus", SceneIndex::BonusLevel, 3, nullptr, "Level 3"}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace starlane
