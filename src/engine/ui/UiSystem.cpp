@@ -131,7 +131,7 @@ void UiSystem::FillDrawList(std::vector<DrawCommand>& commands) const {
             commands[i].clip = element.clip;
         }
     }
-    if (const Selectable* control = GetCurrentSelection()) {
+    if (const Selectable* control = GetCurrentSelection(); control && control->navigable) {
         if (const RectTransform* rect = control->GetComponent<RectTransform>()) {
             const Rect around = rect->ScreenRect();
             DrawCommand& outline = commands.emplace_back();

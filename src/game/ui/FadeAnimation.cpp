@@ -16,6 +16,9 @@ ui::Color White(float alpha) { return ui::Color::White().WithAlpha(alpha); }
 void FadeAnimation::Awake() { CollectTargets(); }
 
 void FadeAnimation::OnEnable() {
+    for (const Ref<ui::Selectable>& control : leaving)
+        if (ui::Selectable* target = control.Get()) target->navigable = true;
+    leaving.clear();
     CollectTargets();
     StartFades(true);
 }
@@ -24,6 +27,12 @@ void FadeAnimation::FadeOut() { StartRoutine(FadeOutDisable()); }
 
 Routine FadeAnimation::FadeOutDisable() {
     if (!collected) CollectTargets();
+    // A menu on its way out keeps no key selection: the keys move on to what is shown now.
+    for (ui::Selectable* control : GetGameObject().GetComponentsInChildren<ui::Selectable>(true)) {
+        if (!control->navigable) continue;
+        control->navigable = false;
+        leaving.emplace_back(control);
+    }
     StartFades(false);
     co_await WaitForSeconds(DisableSeconds);
     GetGameObject().SetActive(false);

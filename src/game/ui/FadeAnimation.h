@@ -8,6 +8,8 @@
 // - FadeOutDisable() deactivates the own object 1 s after the fade starts; the screen controller
 //   starts it directly when a race begins.
 // - Alphas below 0.1 count as 1 (a scene that left them at 0 still shows its menu).
+// - While it fades out, the menu's controls cannot be selected by keys (nor outlined); the next
+//   enabling gives them back.
 #pragma once
 
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace starlane {
@@ -50,6 +53,8 @@ private:
     Routine Fade(Ref<ui::Graphic> graphic, bool fadeIn, float target);
 
     bool collected = false;
+    /// The controls FadeOutDisable took off key navigation, given back at the next enabling.
+    std::vector<Ref<ui::Selectable>> leaving;
 };
 
 }  // namespace starlane

@@ -524,6 +524,20 @@ TEST(KeyNavigation, APressClearsTheSelectionAndTheOutlineFollowsIt) {
     EXPECT_TRUE(page.clicks.empty());
 }
 
+// A control taken off key navigation (a menu fading out) loses its outline at once and the
+// selection moves on at the next frame.
+TEST(KeyNavigation, AControlNoLongerNavigableLosesTheOutline) {
+    KeyPage page;
+    page.Press(KeyCode::RightArrow);
+    page.Press(KeyCode::RightArrow);
+    ASSERT_EQ(page.Selected(), "Button1");
+    ASSERT_EQ(page.system->BuildDrawList().back().sprite, UiSystem::SelectionSprite);
+    page.buttons[1]->navigable = false;
+    EXPECT_NE(page.system->BuildDrawList().back().sprite, UiSystem::SelectionSprite);
+    page.ui.world.Frame();
+    EXPECT_NE(page.Selected(), "Button1");
+}
+
 // Enter on a field starts the edit; while editing, arrows and Space are the field's; the Enter
 // that ends the edit does not start it again.
 TEST(KeyNavigation, AnInputFieldKeepsTheKeysWhileEdited) {

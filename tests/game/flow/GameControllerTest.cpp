@@ -171,6 +171,11 @@ TEST_F(GameControllerTest, KeysAloneGoFromTheStartMenuThroughARaceToTheResultsAn
     EXPECT_EQ(Selected(world), "PlayButton");
     TapPad(world, SDL_CONTROLLER_BUTTON_A);
     ASSERT_EQ(game.currentState, Page::Play);
+    // The start menu fades out over the race; its Play button keeps no selection outline meanwhile.
+    for (int frame = 0; frame < 30; ++frame) {
+        world.Frame();
+        ASSERT_NE(Selected(world), "PlayButton") << "frame " << frame << " of the fade";
+    }
 
     // The race, steered a little with the d-pad, until its results page shows.
     Send(world, Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT));

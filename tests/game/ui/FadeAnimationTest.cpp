@@ -97,5 +97,23 @@ TEST(FadeAnimation, FadeOutClearsAndDeactivatesAfterASecond) {
     EXPECT_NEAR(f.rowText->GetColor().a, 0.0f, 1e-3f);
 }
 
+// While it fades out the menu's buttons are off key navigation (no outline stays on them); shown
+// again, they are navigable again, and a button the scene kept off navigation stays off.
+TEST(FadeAnimation, FadingOutTakesTheButtonsOffKeyNavigationUntilShownAgain) {
+    FadeFixture f;
+    ui::Button& kept = f.world.CreateObject("Kept", &f.menu->GetTransform()).AddComponent<ui::Button>();
+    kept.navigable = false;
+    ui::Button& button = *f.buttonImage->GetGameObject().GetComponent<ui::Button>();
+    f.menu->SetActive(true);
+    ASSERT_TRUE(button.navigable);
+    f.fade->FadeOut();
+    EXPECT_FALSE(button.navigable) << "from the start of the fade";
+    f.world.RunFrames(65);
+    ASSERT_FALSE(f.menu->ActiveSelf());
+    f.menu->SetActive(true);
+    EXPECT_TRUE(button.navigable);
+    EXPECT_FALSE(kept.navigable);
+}
+
 }  // namespace
 }  // namespace starlane
