@@ -1,16 +1,23 @@
-// Figures beside their floors, measured in one run on one world: a race's fixed step against
-// Bullet's bare step for the same world, and a sensor cast against a bare ray-box test.
+// Figures beside their floors, measured in one run: a race's fixed step against Bullet's bare
+// step for the same world, a sensor cast against a bare ray-box test, and a training agent step
+// against one ship's share of the race's fixed step.
 //
 // The world is level 1's race with every pickup and the obstacle pack placed (range(0) 1), or
 // the bare track (0), the player on the follow steering firing its gadgets. The race step is
 // all a headless race does per fixed step (frames of 1/60 s included), averaged over the whole
 // race; the floors are taken once, 25 s into it, on the world as it stands then (the time they
-// take is left out of the race's).
+// take is left out of the race's). The training step is from a short generation of the shipped
+// set-up (4 pairs) on one worker, after the races; the race's share per ship is its fixed step
+// over the ships in its field.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <optional>
 
+#include "ShippedTraining.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereSweep.h"
 #include "engine/scene/World.h"
@@ -24,6 +31,7 @@ namespace {
 constexpr int FloorFrame = 25 * 60;
 constexpr int CastRepeats = 200;
 constexpr int BareSteps = 100;
+constexpr int TrainingPairs = 4;
 constexpr float RayLength = 250.0f;
 constexpr float CastRadius = 0.5f;
 // An opponent's rays: the angles of its three groups and their end offsets.
@@ -92,6 +100,7 @@ void BM_RaceStepOverFloor(benchmark::State& state) {
         return;
     }
     double stepSeconds = 0.0;
+    double shipStepSeconds = 0.0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     Floors floors;
@@ -106,10 +115,21 @@ void BM_RaceStepOverFloor(benchmark::State& state) {
             if (++frames == FloorFrame) MeasureFloors(world, floors);
         });
         const double raceWall = report.wallSeconds - (floors.spentSeconds - spentBefore);
-        stepSeconds += raceWall / (report.gameSeconds / Time::FixedStepSeconds);
+        const double raceStep = raceWall / (report.gameSeconds / Time::FixedStepSeconds);
+        stepSeconds += raceStep;
+        shipStepSeconds += raceStep / static_cast<double>(std::max<std::size_t>(1, report.standings.size()));
         gameSeconds += report.gameSeconds;
         wallSeconds += raceWall;
     }
+    std::optional<LevelData> trainingLevel = ShippedTraining::Level(state);
+    if (!trainingLevel) return;
+    std::unique_ptr<EvolutionTrainer> trainer = ShippedTraining::Trainer(*trainingLevel, 1, TrainingPairs);
+    const ShippedTraining::Generation generation = ShippedTraining::Run(*trainer);
+    if (generation.agentSteps == 0) {
+        state.SkipWithError("the training generation played no agent step");
+        return;
+    }
+    const double trainingStepSeconds = generation.wallSeconds / static_cast<double>(generation.agentSteps);
     const double runs = static_cast<double>(state.iterations());
     state.counters["race_us_per_step"] = stepSeconds / runs * 1e6;
     state.counters["bullet_us_per_step"] = floors.bulletSeconds / runs * 1e6;
@@ -117,6 +137,9 @@ void BM_RaceStepOverFloor(benchmark::State& state) {
     state.counters["cast_ns"] = floors.castSeconds / runs * 1e9;
     state.counters["raybox_ns"] = floors.rayBoxSeconds / runs * 1e9;
     state.counters["cast_over_raybox"] = floors.castSeconds / floors.rayBoxSeconds;
+    state.counters["ship_step_us"] = shipStepSeconds / runs * 1e6;
+    state.counters["training_step_us"] = trainingStepSeconds * 1e6;
+    state.counters["training_over_ship_step"] = trainingStepSeconds / (shipStepSeconds / runs);
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
 }
 BENCHMARK(BM_RaceStepOverFloor)->ArgName("pickups")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);

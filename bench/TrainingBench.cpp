@@ -2,54 +2,35 @@
 // cores), and the cost of one opponent decision (13 rays observed, inferred, acted).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <thread>
 
+#include "ShippedTraining.h"
 #include "engine/agents/BehaviourParameters.h"
-#include "engine/agents/EvolutionTrainer.h"
 #include "engine/agents/Policy.h"
-#include "engine/agents/SceneArena.h"
 #include "engine/agents/VectorSensor.h"
 #include "engine/scene/World.h"
-#include "game/content/ShipTemplates.h"
-#include "game/content/TrainingTrack.h"
 #include "game/ships/SpaceAgent.h"
 
 namespace starlane {
 namespace {
 
-std::optional<LevelData> TrainingLevel(benchmark::State& state) {
-    std::string error;
-    std::optional<LevelData> level = LevelData::Load(TrainingTrack::DefaultLevelFile(), error);
-    if (!level) state.SkipWithError(error.c_str());
-    return level;
-}
-
 // One generation of the shipped training set-up (16 pairs, 1500-step episodes, 16-16 policy) on
 // range(0) threads; the counters are agent steps per wall second (in all and per core) and the
 // share of the workers' time spent waiting for a generation's last episodes.
 void BM_TrainingGeneration(benchmark::State& state) {
-    std::optional<LevelData> level = TrainingLevel(state);
+    std::optional<LevelData> level = ShippedTraining::Level(state);
     if (!level) return;
-    SceneArenaSettings arena;
-    arena.behaviourName = "SpaceAgent";
-    arena.maxFixedSteps = 1500;
-    EvolutionSettings settings;
-    settings.threadCount = static_cast<int>(state.range(0));
-    EvolutionTrainer trainer(PolicyLayout::Dense(ShipTemplates::ObservationCount, {16, 16}, Activation::Tanh, {3, 3}),
-                             settings, SceneArena::Factory(TrainingTrack::Builder(*level), arena));
+    std::unique_ptr<EvolutionTrainer> trainer = ShippedTraining::Trainer(*level, static_cast<int>(state.range(0)));
     double seconds = 0.0;
     std::int64_t steps = 0;
     for (auto _ : state) {
-        const std::int64_t before = trainer.AgentSteps();
-        const auto start = std::chrono::steady_clock::now();
-        trainer.RunGeneration();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        steps += trainer.AgentSteps() - before;
+        const ShippedTraining::Generation generation = ShippedTraining::Run(*trainer);
+        seconds += generation.wallSeconds;
+        steps += generation.agentSteps;
     }
     state.counters["agent_steps_per_s"] = static_cast<double>(steps) / seconds;
     state.counters["per_core"] = static_cast<double>(steps) / seconds / static_cast<double>(state.range(0));
-    state.counters["idle"] = trainer.IdleShare();
+    state.counters["idle"] = trainer->IdleShare();
 }
 BENCHMARK(BM_TrainingGeneration)
     ->Arg(1)
@@ -63,7 +44,7 @@ BENCHMARK(BM_TrainingGeneration)
 // benchmark skipped) when either is missing.
 struct OpponentOnTrack {
     explicit OpponentOnTrack(benchmark::State& state) : world(Settings()) {
-        std::optional<LevelData> level = TrainingLevel(state);
+        std::optional<LevelData> level = ShippedTraining::Level(state);
         if (!level) return;
         ships = TrainingTrack::Build(world, *level);
         policy = ShipTemplates::MakeOpponent(world).GetComponent<BehaviourParameters>()->GetPolicy();
