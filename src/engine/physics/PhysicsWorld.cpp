@@ -841,7 +841,14 @@ void PhysicsWorld::PrepareQuery() {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                                    QueryTriggers triggers) {
     std::vector<Collider*> found;
-    if (!(radius >= 0.0f)) return found;
+    OverlapSphere(center, radius, found, mask, triggers);
+    return found;
+}
+
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& found, LayerMask mask,
+                                 QueryTriggers triggers) {
+    found.clear();
+    if (!(radius >= 0.0f)) return;
     PrepareQuery();
     std::vector<const PhysicsObject*>& candidates = overlapCandidates;
     candidates.clear();
@@ -859,7 +866,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
             consider(record->ColliderAt(-1));
         }
     }
-    return found;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -91,6 +91,9 @@ public:
     /// Every collider that touches or lies inside the sphere.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask = AllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
+    /// The same into `found` (cleared first), so that a caller can keep one buffer across frames.
+    void OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& found, LayerMask mask = AllLayers,
+                       QueryTriggers triggers = QueryTriggers::Collide);
     /// The nearest hit of a ray from `origin` along `direction` (any length but zero) within
     /// maxDistance, or nothing.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = MaxQueryDistance,

@@ -67,6 +67,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// The same into `out` (cleared first), so that a caller can keep one buffer across frames.
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     /// The first T on this object or its ancestors; inactive ones only if asked.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
@@ -176,6 +179,12 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> found;
     CollectInChildren(*this, includeInactive, found, false);
     return found;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    out.clear();
+    CollectInChildren(*this, includeInactive, out, false);
 }
 
 template <class T>

@@ -1,7 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <vector>
-
 #include "engine/device/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -69,23 +67,21 @@ LayoutNode RectTransform::ChildNode(const LayoutNode& parent, const GameObject& 
     return node;
 }
 
-LayoutNode RectTransform::ComputeNode() const {
-    // The chain from this object up to its root canvas (or the top of the hierarchy).
-    std::vector<const GameObject*> chain;
-    const Canvas* root = nullptr;
-    for (const Transform* at = &GetTransform(); at; at = at->Parent()) {
-        const GameObject& object = at->GetGameObject();
-        if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
-            root = canvas;
-            break;
-        }
-        chain.push_back(&object);
+namespace {
+
+// The layout of `object`, built from its root canvas (or the top of the hierarchy) down. Recursive
+// rather than a collected chain, so that the per-frame layout queries allocate nothing.
+LayoutNode NodeOf(const GameObject& object, Vec2 screen) {
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+        return RectTransform::RootNode(screen, canvas->ScaleFactor());
     }
-    World& world = GetWorld();
-    const Vec2 screen = world.GetSystem<Screen>().Size();
-    LayoutNode node = RootNode(screen, root ? root->ScaleFactor() : 1.0f);
-    for (std::size_t i = chain.size(); i-- > 0;) node = ChildNode(node, *chain[i]);
-    return node;
+    const Transform* parent = object.GetTransform().Parent();
+    const LayoutNode above = parent ? NodeOf(parent->GetGameObject(), screen) : RectTransform::RootNode(screen, 1.0f);
+    return RectTransform::ChildNode(above, object);
 }
+
+}  // namespace
+
+LayoutNode RectTransform::ComputeNode() const { return NodeOf(GetGameObject(), GetWorld().GetSystem<Screen>().Size()); }
 
 }  // namespace starlane::ui

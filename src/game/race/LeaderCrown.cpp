@@ -14,7 +14,8 @@ float LeaderCrown::TargetAlpha() const {
 }
 
 void LeaderCrown::Apply() {
-    for (MeshRenderer* mesh : GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    GetGameObject().GetComponentsInChildren<MeshRenderer>(true, meshes);
+    for (MeshRenderer* mesh : meshes) {
         // Opaque when whole, so a full crown draws like any other mesh.
         mesh->material.blend = alpha < 1.0f ? BlendMode::Alpha : BlendMode::Opaque;
         mesh->material.tint.w = alpha;

@@ -5,9 +5,13 @@
 // and LateUpdate eases every mesh of the crown toward the alpha of its current parent.
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 
 namespace starlane {
+
+class MeshRenderer;
 
 class LeaderCrown : public Component {
 public:
@@ -31,6 +35,8 @@ private:
     void Apply();
 
     float alpha = 1.0f;
+    // The crown's meshes, gathered again each frame into this one buffer.
+    std::vector<MeshRenderer*> meshes;
 };
 
 }  // namespace starlane

@@ -241,10 +241,17 @@ void SpaceAgent::OnCollisionEnter(const Collision& collision) {
 void SpaceAgent::SmashAndBlowAway(World& world, const Vec3& centre, float radius, float force, float upwardsModifier,
                                   SpaceAgent* smasher) {
     PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    for (Collider* collider : physics.OverlapSphere(centre, radius)) {
+    // A boost smashes every frame: the overlaps go into one kept buffer. Taken out while in use, so
+    // a smash started from inside this one (a spawned wreck's hooks) only gets a fresh buffer.
+    static thread_local std::vector<Collider*> kept;
+    std::vector<Collider*> found;
+    found.swap(kept);
+    physics.OverlapSphere(centre, radius, found);
+    for (Collider* collider : found) {
         if (Destructible* obstacle = collider->GetComponent<Destructible>()) obstacle->Destroy(smasher);
     }
-    for (Collider* collider : physics.OverlapSphere(centre, radius)) {
+    physics.OverlapSphere(centre, radius, found);
+    for (Collider* collider : found) {
         Rigidbody* body = collider->AttachedRigidbody();
         if (!body) continue;
         const GameObject& object = body->GetGameObject();
@@ -254,6 +261,8 @@ void SpaceAgent::SmashAndBlowAway(World& world, const Vec3& centre, float radius
         }
         body->AddExplosionForce(force, centre, radius, upwardsModifier, ForceMode::Force);
     }
+    found.clear();
+    kept.swap(found);
 }
 
 Routine SpaceAgent::Booster(float seconds) {
