@@ -141,6 +141,10 @@ TEST(PhysicsWorld, CastsIgnoreCollidersTheyStartIn) {
     EXPECT_EQ(Names(t.physics.RaycastAll(Vec3(0), Vec3(0, 0, 1))), (std::vector<std::string>{"buoy", "wall"}));
     EXPECT_EQ(Names(t.physics.OverlapSphere(Vec3(0), 0.1f)), std::vector<std::string>{"ship"})
         << "an overlap does find what contains it";
+    std::vector<Collider*> kept;
+    t.physics.OverlapSphere(Vec3(0, 0, 50), 3.0f, kept);
+    t.physics.OverlapSphere(Vec3(0), 0.1f, kept);
+    EXPECT_EQ(Names(kept), std::vector<std::string>{"ship"}) << "a kept buffer holds only the last overlap";
 }
 
 // ---- Queries see the world as it is now -------------------------------------------------------

@@ -108,6 +108,10 @@ TEST(Find, ByNameTagAndType) {
     EXPECT_EQ(world.FindObjectsOfType<Launcher>(true).size(), 2u);
     EXPECT_EQ(a.GetComponentsInChildren<Launcher>().size(), 1u);
     EXPECT_EQ(a.GetComponentsInChildren<Launcher>(true).size(), 2u);
+    std::vector<Launcher*> kept;
+    a.GetComponentsInChildren(true, kept);
+    a.GetComponentsInChildren(false, kept);
+    EXPECT_EQ(kept, a.GetComponentsInChildren<Launcher>()) << "a kept buffer holds only the last gathering";
     EXPECT_EQ(a.GetTransform().Find("b"), &b.GetTransform());
 }
 
