@@ -60,14 +60,15 @@ bool AudioSource::AdvanceVoice(Voice& voice, bool loops, int frames, double step
 }
 
 bool AudioSource::MixVoice(Voice& voice, bool loops, float* out, int frames, int outputRate, float gain) {
-    const std::vector<float>& samples = voice.clip->Samples();
-    const double length = static_cast<double>(samples.size());
+    const double length = static_cast<double>(voice.clip->SampleCount());
     if (length == 0.0) return false;
     const double step = static_cast<double>(voice.clip->SampleRate()) / outputRate;
     if (!out) {
-        // Advancing only: the same steps as the loop below, without touching the samples.
+        // Advancing only: the same steps as the loop below, without touching (or making) the
+        // samples.
         return AdvanceVoice(voice, loops, frames, step, length);
     }
+    const std::vector<float>& samples = voice.clip->Samples();
     const float level = gain * voice.volume;
     for (int i = 0; i < frames; ++i) {
         if (voice.position >= length) {

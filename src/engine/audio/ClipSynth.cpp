@@ -8,12 +8,22 @@
 
 namespace starlane {
 
+namespace {
+
+void ClampAll(std::vector<float>& samples) {
+    for (float& sample : samples) sample = std::clamp(sample, -1.0f, 1.0f);
+}
+
+}  // namespace
+
 ClipSynth::ClipSynth(int sampleRate) : rate(sampleRate) {
     assert(sampleRate > 0 && "Give the synthesiser a positive sample rate");
 }
 
+int ClipSynth::SampleCount(double seconds) const { return static_cast<int>(std::lround(seconds * rate)); }
+
 std::vector<float> ClipSynth::Silence(double seconds) const {
-    return std::vector<float>(static_cast<std::size_t>(std::lround(seconds * rate)), 0.0f);
+    return std::vector<float>(static_cast<std::size_t>(SampleCount(seconds)), 0.0f);
 }
 
 void ClipSynth::Fade(std::vector<float>& samples, double seconds) const {
@@ -55,8 +65,19 @@ void ClipSynth::AddNote(std::vector<float>& samples, double start, double length
 double ClipSynth::NoteFrequency(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 AudioClipPtr ClipSynth::Clip(std::string name, std::vector<float> samples) const {
-    for (float& sample : samples) sample = std::clamp(sample, -1.0f, 1.0f);
+    ClampAll(samples);
     return std::make_shared<const AudioClip>(std::move(name), rate, std::move(samples));
+}
+
+AudioClipPtr ClipSynth::LazyClip(std::string name, double seconds,
+                                 std::function<std::vector<float>(const ClipSynth& synth)> make) const {
+    const ClipSynth synth = *this;
+    return std::make_shared<const AudioClip>(std::move(name), rate, SampleCount(seconds),
+                                             [synth, make = std::move(make)] {
+                                                 std::vector<float> samples = make(synth);
+                                                 ClampAll(samples);
+                                                 return samples;
+                                             });
 }
 
 }  // namespace starlane

@@ -4,11 +4,14 @@
 // Use: ClipSynth synth(44100); std::vector<float> s = synth.Silence(0.25);
 //      synth.AddNote(s, 0.0, 0.1, ClipSynth::NoteFrequency(12), 0.3f, false); synth.Fade(s);
 //      AudioClipPtr clip = synth.Clip("chime", std::move(s));
+// or lazily, synthesised only when something first reads the samples:
+//      AudioClipPtr clip = synth.LazyClip("chime", 0.25, [](const ClipSynth& s) { return MakeChime(s); });
 // Everything is deterministic (noise comes from fixed seeds), so a clip is the same every time.
 // Trap: a clip that loops must end at silence by itself; Fade() is for one-shot clips.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,8 @@ public:
     explicit ClipSynth(int sampleRate);
 
     int SampleRate() const { return rate; }
+    /// Whole samples in `seconds` (rounded to nearest), the length Silence() gives.
+    int SampleCount(double seconds) const;
     /// `seconds` of silence, rounded to whole samples.
     std::vector<float> Silence(double seconds) const;
     /// Short linear ramps of `seconds` at both ends (at most half the clip each), so the clip
@@ -57,6 +62,11 @@ public:
     static double NoteFrequency(int semitonesFromA4);
     /// The samples as a clip of this name at the synthesiser's rate, each clamped to [-1, 1].
     AudioClipPtr Clip(std::string name, std::vector<float> samples) const;
+    /// A lazy clip of `seconds` (SampleCount(seconds) samples): `make` runs with a synthesiser at
+    /// this rate on the first read of its samples, and they are clamped as Clip() clamps. `make`
+    /// must start from Silence(seconds) (or give as many samples) and may run on any thread.
+    AudioClipPtr LazyClip(std::string name, double seconds,
+                          std::function<std::vector<float>(const ClipSynth& synth)> make) const;
 
 private:
     int rate;

@@ -1,6 +1,7 @@
 #include "game/art/GameClips.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,7 @@ std::vector<float> Music(const ClipSynth& synth) {
     // Four bars of 4/4 at 120 beats per minute: A minor, F, C, G; a bass note per beat and an
     // arpeggio in eighths.
     const double beat = 0.5;
-    std::vector<float> samples = synth.Silence(16 * beat);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::MusicLoop));
     const int roots[4] = {-24, -28, -33, -26};                              // A2, F2, C2, G2
     const int chords[4][3] = {{0, 3, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}};  // minor, then majors
     const int chordRoots[4] = {0, -4, 3, -2};                               // A4, F4, C5, G4 in semitones
@@ -42,7 +43,7 @@ std::vector<float> Music(const ClipSynth& synth) {
 
 std::vector<float> Explosion(const ClipSynth& synth) {
     const int rate = synth.SampleRate();
-    std::vector<float> samples = synth.Silence(1.2);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::Explosion));
     ClipSynth::Noise noise(0x5EED1u);
     float low = 0.0f;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -64,7 +65,7 @@ std::vector<float> Explosion(const ClipSynth& synth) {
 }
 
 std::vector<float> Pickup(const ClipSynth& synth) {
-    std::vector<float> samples = synth.Silence(0.25);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::Pickup));
     synth.AddNote(samples, 0.0, 0.09, ClipSynth::NoteFrequency(14), 0.35f, false);   // B5
     synth.AddNote(samples, 0.08, 0.17, ClipSynth::NoteFrequency(19), 0.35f, false);  // E6
     synth.Fade(samples);
@@ -73,7 +74,7 @@ std::vector<float> Pickup(const ClipSynth& synth) {
 
 std::vector<float> Click(const ClipSynth& synth) {
     const int rate = synth.SampleRate();
-    std::vector<float> samples = synth.Silence(0.04);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::Click));
     ClipSynth::Noise noise(0xC11Cu);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
@@ -86,7 +87,7 @@ std::vector<float> Click(const ClipSynth& synth) {
 
 std::vector<float> Boost(const ClipSynth& synth) {
     const int rate = synth.SampleRate();
-    std::vector<float> samples = synth.Silence(0.8);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::Boost));
     ClipSynth::Noise noise(0xB0057u);
     double phase = 0.0;
     float band = 0.0f;
@@ -105,7 +106,7 @@ std::vector<float> Boost(const ClipSynth& synth) {
 // Eight ticks in 0.2 s, each a short click ending at silence, so the loop joins cleanly.
 std::vector<float> SlotSpin(const ClipSynth& synth) {
     const int rate = synth.SampleRate();
-    std::vector<float> samples = synth.Silence(0.2);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::SlotSpin));
     const std::size_t tick = samples.size() / 8;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const std::size_t n = std::min<std::size_t>(i / tick, 7);
@@ -117,7 +118,7 @@ std::vector<float> SlotSpin(const ClipSynth& synth) {
 }
 
 std::vector<float> SlotResult(const ClipSynth& synth) {
-    std::vector<float> samples = synth.Silence(0.5);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::SlotResult));
     synth.AddNote(samples, 0.0, 0.12, ClipSynth::NoteFrequency(3), 0.3f, false);    // C5
     synth.AddNote(samples, 0.1, 0.12, ClipSynth::NoteFrequency(7), 0.3f, false);    // E5
     synth.AddNote(samples, 0.2, 0.28, ClipSynth::NoteFrequency(10), 0.35f, false);  // G5
@@ -127,7 +128,7 @@ std::vector<float> SlotResult(const ClipSynth& synth) {
 
 std::vector<float> Launch(const ClipSynth& synth) {
     const int rate = synth.SampleRate();
-    std::vector<float> samples = synth.Silence(0.4);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::Launch));
     ClipSynth::Noise noise(0x1A0Cu);
     double phase = 0.0;
     float band = 0.0f;
@@ -143,7 +144,7 @@ std::vector<float> Launch(const ClipSynth& synth) {
 
 std::vector<float> Fever(const ClipSynth& synth) {
     const int rate = synth.SampleRate();
-    std::vector<float> samples = synth.Silence(1.0);
+    std::vector<float> samples = synth.Silence(GameClips::Seconds(GameClip::Fever));
     double phase = 0.0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
@@ -186,15 +187,20 @@ const char* GameClips::Name(GameClip clip) {
     return "unknown";
 }
 
-AudioClipPtr GameClips::Make(GameClip clip, int sampleRate) {
-    const ClipSynth synth(sampleRate);
+namespace {
+
+std::atomic<int> synthesised{0};
+
+// The clip's samples, before they are clamped.
+std::vector<float> Synthesise(const ClipSynth& synth, GameClip clip) {
+    synthesised.fetch_add(1, std::memory_order_relaxed);
     std::vector<float> samples;
     switch (clip) {
         case GameClip::CountdownTick:
-            samples = synth.Beep(0.15, 880.0, 25.0, 0.5f);
+            samples = synth.Beep(GameClips::Seconds(GameClip::CountdownTick), 880.0, 25.0, 0.5f);
             break;
         case GameClip::Start:
-            samples = synth.Beep(0.6, 1320.0, 6.0, 0.5f);
+            samples = synth.Beep(GameClips::Seconds(GameClip::Start), 1320.0, 6.0, 0.5f);
             break;
         case GameClip::MusicLoop:
             samples = Music(synth);
@@ -224,13 +230,57 @@ AudioClipPtr GameClips::Make(GameClip clip, int sampleRate) {
             samples = Fever(synth);
             break;
     }
-    return synth.Clip(Name(clip), std::move(samples));
+    return samples;
+}
+
+}  // namespace
+
+double GameClips::Seconds(GameClip clip) {
+    switch (clip) {
+        case GameClip::CountdownTick:
+            return 0.15;
+        case GameClip::Start:
+            return 0.6;
+        case GameClip::MusicLoop:
+            return 8.0;  // 16 beats at 120 per minute
+        case GameClip::Explosion:
+            return 1.2;
+        case GameClip::Pickup:
+            return 0.25;
+        case GameClip::Click:
+            return 0.04;
+        case GameClip::Boost:
+            return 0.8;
+        case GameClip::SlotSpin:
+            return 0.2;
+        case GameClip::SlotResult:
+            return 0.5;
+        case GameClip::Launch:
+            return 0.4;
+        case GameClip::Fever:
+            return 1.0;
+    }
+    return 0.0;
+}
+
+int GameClips::SynthesisedCount() { return synthesised.load(std::memory_order_relaxed); }
+
+AudioClipPtr GameClips::Make(GameClip clip, int sampleRate) {
+    const ClipSynth synth(sampleRate);
+    return synth.Clip(Name(clip), Synthesise(synth, clip));
+}
+
+AudioClipPtr GameClips::MakeLazy(GameClip clip, int sampleRate) {
+    return ClipSynth(sampleRate).LazyClip(Name(clip), Seconds(clip), [clip](const ClipSynth& synth) {
+        return Synthesise(synth, clip);
+    });
 }
 
 AudioClipPtr GameClips::Shared(AudioSystem& audio, GameClip clip) {
-    // Synthesis is most of a scene's build; every world after the first takes the process's copy.
+    // One lazy clip per process: nothing is synthesised until a mixer plays it to a device, and
+    // then once for every world.
     return audio.Clip(Name(clip), [clip](int sampleRate) {
-        return ClipCache::Process().Get(Name(clip), sampleRate, [clip](int rate) { return Make(clip, rate); });
+        return ClipCache::Process().Get(Name(clip), sampleRate, [clip](int rate) { return MakeLazy(clip, rate); });
     });
 }
 

@@ -32,11 +32,20 @@ inline constexpr GameClip All[] = {GameClip::CountdownTick, GameClip::Start,  Ga
 
 /// The clip's name ("countdown-tick", "start", "music", ...).
 const char* Name(GameClip clip);
+/// The clip's length (unit: s); its sample count at a rate is ClipSynth::SampleCount of it.
+double Seconds(GameClip clip);
 /// Synthesises one clip at a sample rate (> 0).
 AudioClipPtr Make(GameClip clip, int sampleRate);
-/// The clip as the world's audio system shares it, at the mixer's rate: synthesised once per
-/// process (ClipCache), so every later world gets the same samples without making them again.
+/// The same clip made lazily: its name and length at once, its samples (equal to Make's) on the
+/// first read.
+AudioClipPtr MakeLazy(GameClip clip, int sampleRate);
+/// The clip as the world's audio system shares it, at the mixer's rate: one lazy clip per
+/// process (ClipCache), so its samples are synthesised only once a mixer plays it to a sound
+/// device, and once for every world.
 AudioClipPtr Shared(AudioSystem& audio, GameClip clip);
+/// Clips synthesised in this process so far (by Make and by lazy clips' first reads), from any
+/// thread.
+int SynthesisedCount();
 
 }  // namespace GameClips
 

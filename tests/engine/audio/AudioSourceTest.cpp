@@ -179,5 +179,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, SilentAdvance,
                                            AdvanceCase{1000, AudioSystem::OutputSampleRate, true, 250},
                                            AdvanceCase{999, 22050, true, 101}, AdvanceCase{3000, 48000, false, 128}));
 
+// A lazy clip plays through without a device and is never made; mixed into a buffer it is made
+// and sounds exactly as the same clip made with its samples.
+TEST(AudioSource, LazyClipIsMadeOnlyWhenMixedAndSoundsAsTheMadeClip) {
+    const ClipSynth synth(AudioSystem::OutputSampleRate);
+    const auto beep = [](const ClipSynth& s) { return s.Beep(0.1, 660.0, 4.0, 0.4f); };
+    World silent(testing::QuietWorldSettings());
+    const AudioClipPtr unheard = synth.LazyClip("beep", 0.1, beep);
+    AudioSource& quiet = silent.CreateObject("Quiet").AddComponent<AudioSource>(unheard);
+    quiet.Play();
+    for (int frame = 0; frame < 8 && quiet.IsPlaying(); ++frame) silent.Frame();
+    EXPECT_FALSE(quiet.IsPlaying()) << "a 0.1 s clip is over after 8 frames";
+    EXPECT_FALSE(unheard->HasSamples()) << "nothing heard, nothing synthesised";
+
+    World lazyWorld(testing::QuietWorldSettings());
+    World madeWorld(testing::QuietWorldSettings());
+    const AudioClipPtr lazy = synth.LazyClip("beep", 0.1, beep);
+    AudioSource& lazySource = lazyWorld.CreateObject("Lazy").AddComponent<AudioSource>(lazy);
+    AudioSource& madeSource = madeWorld.CreateObject("Made").AddComponent<AudioSource>(synth.Clip("beep", beep(synth)));
+    lazySource.Play();
+    madeSource.Play();
+    std::vector<float> fromLazy(1000), fromMade(1000);
+    for (int chunk = 0; chunk < 5; ++chunk) {
+        lazyWorld.GetSystem<AudioSystem>().Mix(fromLazy.data(), 1000);
+        madeWorld.GetSystem<AudioSystem>().Mix(fromMade.data(), 1000);
+        ASSERT_EQ(fromLazy, fromMade) << "chunk " << chunk;
+    }
+    EXPECT_TRUE(lazy->HasSamples());
+}
+
 }  // namespace
 }  // namespace starlane

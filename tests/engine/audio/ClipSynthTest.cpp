@@ -89,5 +89,23 @@ TEST(ClipSynth, NoiseRepeatsBySeedAndClipsAreClamped) {
     EXPECT_EQ(clip->Samples(), (std::vector<float>{0.5f, 1.0f, -1.0f}));
 }
 
+TEST(ClipSynth, LazyClipsHaveSilencesLengthAndAreClampedWhenMade) {
+    const ClipSynth synth(22050);
+    for (double seconds : {0.04, 0.15, 1.2, 1e-5}) {
+        EXPECT_EQ(static_cast<std::size_t>(synth.SampleCount(seconds)), synth.Silence(seconds).size()) << seconds;
+    }
+    int rateSeen = 0;
+    const AudioClipPtr clip = synth.LazyClip("loud", 3.0 / 22050, [&rateSeen](const ClipSynth& s) {
+        rateSeen = s.SampleRate();
+        return std::vector<float>{0.5f, 2.0f, -3.0f};
+    });
+    EXPECT_EQ(clip->Name(), "loud");
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_EQ(clip->SampleCount(), 3);
+    EXPECT_FALSE(clip->HasSamples());
+    EXPECT_EQ(clip->Samples(), (std::vector<float>{0.5f, 1.0f, -1.0f}));
+    EXPECT_EQ(rateSeen, 22050) << "made by a synthesiser at the clip's rate";
+}
+
 }  // namespace
 }  // namespace starlane

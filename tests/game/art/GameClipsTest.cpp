@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
 #include "game/art/GameClips.h"
+#include "game/race/LevelHandler.h"
+#include "game/race/RaceFixture.h"
 #include "support/UiWorld.h"
 
 namespace starlane {
@@ -43,6 +46,18 @@ TEST_P(GameClipsTest, HaveTheirLengthAreAudibleAndStartAndEndQuiet) {
     EXPECT_EQ(GameClips::Make(GetParam().clip, Rate)->Samples(), s) << "the same every time";
 }
 
+TEST_P(GameClipsTest, MadeLazilyHaveTheirLengthAtOnceAndTheSameSamplesWhenRead) {
+    for (int rate : {44100, 22050}) {
+        const AudioClipPtr made = GameClips::Make(GetParam().clip, rate);
+        const AudioClipPtr lazy = GameClips::MakeLazy(GetParam().clip, rate);
+        EXPECT_EQ(lazy->Name(), made->Name());
+        EXPECT_EQ(lazy->SampleRate(), rate);
+        EXPECT_EQ(lazy->SampleCount(), made->SampleCount()) << rate;
+        EXPECT_FALSE(lazy->HasSamples());
+        EXPECT_EQ(lazy->Samples(), made->Samples()) << rate;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Every, GameClipsTest,
                          ::testing::Values(ClipCase{GameClip::CountdownTick, 0.15}, ClipCase{GameClip::Start, 0.6},
                                            ClipCase{GameClip::MusicLoop, 8.0}, ClipCase{GameClip::Explosion, 1.2},
@@ -68,6 +83,19 @@ TEST(GameClips, EveryWorldSharesOneSynthesisEqualToAFreshOne) {
         EXPECT_EQ(clip->SampleRate(), fresh->SampleRate());
         EXPECT_EQ(clip->Samples(), fresh->Samples()) << GameClips::Name(id);
     }
+}
+
+// A race world counts down and plays its music without a sound device: its sources advance, but
+// no clip is synthesised.
+TEST(GameClips, ARaceWithoutASoundDeviceSynthesisesNothing) {
+    const int before = GameClips::SynthesisedCount();
+    testing::RaceFixture race;
+    for (int frame = 0; frame < 300; ++frame) race.world.Frame();
+    AudioSource* music = LevelHandler::Instance(race.world)->gameSound.Get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_GT(music->Time(), 4.0) << "the music plays on";
+    EXPECT_EQ(GameClips::SynthesisedCount(), before);
 }
 
 }  // namespace
