@@ -19,16 +19,24 @@ void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> angle
     std::vector<std::uint32_t>& tagIds = tagIdScratch;
     tagIds.clear();
     for (const std::string& tag : detectableTags) tagIds.push_back(GetWorld().InternTag(tag));
-    // One reading buffer for every ray of the group (no allocation per ray).
-    std::vector<float>& reading = readingScratch;
+    // The group's rays are cast as one fan (one origin, radius and length), the hits as one cast
+    // per ray would give them.
+    std::vector<Vec3>& directions = directionScratch;
+    directions.clear();
     for (float angle : anglesDegrees) {
         const float radians = angle * Math::Deg2Rad;
         Vec3 direction = rotation * Vec3(rayLength * std::cos(radians), 0.0f, rayLength * std::sin(radians));
         direction.y = endOffset;
+        directions.push_back(direction);
+    }
+    std::vector<std::optional<RaycastHit>>& hits = hitScratch;
+    hits.resize(directions.size());
+    // A cast skips colliders it starts inside, so the agent's own body is never hit.
+    physics.SphereCastFan(origin, sphereCastRadius, directions, rayLength, hits, layerMask, QueryTriggers::Collide);
+    // One reading buffer for every ray of the group (no allocation per ray).
+    std::vector<float>& reading = readingScratch;
+    for (const std::optional<RaycastHit>& hit : hits) {
         reading.assign(slots, 0.0f);
-        // A cast skips colliders it starts inside, so the agent's own body is never hit.
-        std::optional<RaycastHit> hit =
-            physics.SphereCast(origin, sphereCastRadius, direction, rayLength, layerMask, QueryTriggers::Collide);
         const RaycastHit* nearest = hit && hit->collider ? &*hit : nullptr;
         if (!nearest) {
             reading[detectableTags.size()] = 1.0f;

@@ -35,6 +35,8 @@ public:
 
 private:
     mutable std::vector<float> readingScratch;
+    mutable std::vector<Vec3> directionScratch;
+    mutable std::vector<std::optional<RaycastHit>> hitScratch;
     mutable std::vector<std::uint32_t> tagIdScratch;
 };
 

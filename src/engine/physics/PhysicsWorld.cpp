@@ -909,6 +909,32 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
     return list.TakeNearest();
 }
 
+void PhysicsWorld::SphereCastFan(const Vec3& origin, float radius, std::span<const Vec3> directions, float maxDistance,
+                                 std::span<std::optional<RaycastHit>> hits, LayerMask mask, QueryTriggers triggers) {
+    assert(hits.size() == directions.size() && "SphereCastFan needs one hit slot per direction");
+    fanUnits.clear();
+    for (const Vec3& direction : directions) fanUnits.push_back(Math::Normalized(direction));
+    const bool anyZero = std::find(fanUnits.begin(), fanUnits.end(), Vec3(0.0f)) != fanUnits.end();
+    if (!useSweepIndex || !(radius > 0.0f) || !(maxDistance > 0.0f) || anyZero) {
+        for (std::size_t i = 0; i < directions.size(); ++i) {
+            hits[i] = SphereCast(origin, radius, directions[i], maxDistance, mask, triggers);
+        }
+        return;
+    }
+    PrepareQuery();
+    fanAnswered.resize(fanUnits.size());
+    sweeps->NearestFan(objects, origin, radius, fanUnits, maxDistance, mask, triggers, hits, fanAnswered);
+    for (std::size_t i = 0; i < fanUnits.size(); ++i) {
+        if (fanAnswered[i]) {
+            ++indexedCasts;
+            continue;
+        }
+        HitList list(false);
+        Sweep(*dynamics, origin, radius, fanUnits[i], maxDistance, mask, triggers, list);
+        hits[i] = list.TakeNearest();
+    }
+}
+
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                                     float maxDistance, LayerMask mask, QueryTriggers triggers) {
     assert(radius > 0.0f && "a sphere cast needs a radius above 0: use RaycastAll for a thin ray");

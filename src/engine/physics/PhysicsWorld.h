@@ -15,7 +15,7 @@
 //
 // Contents:
 //  - Settings: gravity.
-//  - Queries: OverlapSphere, Raycast, RaycastAll, SphereCast, SphereCastAll.
+//  - Queries: OverlapSphere, Raycast, RaycastAll, SphereCast, SphereCastFan, SphereCastAll.
 //
 // Traps:
 // - Queries see the world as it is now: they first bring moved transforms into Bullet, so an
@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -105,6 +106,11 @@ public:
     std::optional<RaycastHit> SphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                          float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
+    /// SphereCast along each of `directions` from one origin, into hits[i] (the same length as
+    /// directions), bit for bit what one SphereCast per ray gives; cheaper for a sensor's fan of rays.
+    void SphereCastFan(const Vec3& origin, float radius, std::span<const Vec3> directions, float maxDistance,
+                       std::span<std::optional<RaycastHit>> hits, LayerMask mask = AllLayers,
+                       QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider the swept sphere meets, nearest first.
     std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                           float maxDistance = MaxQueryDistance, LayerMask mask = AllLayers,
@@ -163,6 +169,9 @@ private:
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     // Scratch of OverlapSphere (no callback runs while it is filled and read).
     std::vector<const PhysicsObject*> overlapCandidates;
+    // Scratch of SphereCastFan: the rays' unit directions, and which of them the index answered.
+    std::vector<Vec3> fanUnits;
+    std::vector<std::uint8_t> fanAnswered;
 
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

@@ -160,18 +160,14 @@ inline bool SweepIndex::Touches(const Segment& segment, const Vec3& min, const V
     return true;
 }
 
-void SweepIndex::Reach(Segment& segment, float length) {
+inline void SweepIndex::Reach(Segment& segment, float length) {
     segment.length = length;
     const Vec3 end = segment.origin + segment.direction * length;
     segment.low = glm::min(segment.origin, end) - Vec3(segment.grow);
     segment.high = glm::max(segment.origin, end) + Vec3(segment.grow);
 }
 
-bool SweepIndex::Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin, float radius,
-                         const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
-                         std::optional<RaycastHit>& nearest) {
-    if (structureChanged) Rebuild(objects);
-    if (!moved.empty()) Settle();
+SweepIndex::Segment SweepIndex::Aim(const Vec3& origin, float radius, const Vec3& direction, float maxDistance) {
     Segment segment;
     segment.origin = origin;
     segment.direction = direction;
@@ -182,65 +178,160 @@ bool SweepIndex::Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& obje
     // Slack on top of the bounds' own, for the rounding of the slab tests.
     segment.grow = radius * 1.0001f + 1e-3f;
     Reach(segment, maxDistance * 1.0001f + 1e-3f);
+    return segment;
+}
+
+bool SweepIndex::Counts(const Entry& entry, const Vec3& origin, float radius, LayerMask mask, QueryTriggers triggers) {
+    if (!QueryCounts(*entry.collider, mask, triggers)) return false;
+    // A cast that starts in touch with a collider does not see it.
+    const Vec3 toStart = entry.shape.ClosestPoint(origin) - origin;
+    return !(glm::dot(toStart, toStart) <= glm::max(radius * radius, 1e-12f));
+}
+
+void SweepIndex::Consider(const Entry& entry, Segment& segment, float radius, float maxDistance, LayerMask mask,
+                          QueryTriggers triggers, std::int8_t& counts, Search& search) {
+    // Each test is a plain function of the shape and the cast, so the order of candidates does not
+    // change the answer: the nearest hit, and whether another lies at exactly its distance.
+    RaycastHit hit;
+    if (!entry.shape.Sweep(segment.origin, segment.direction, radius, maxDistance, entry.collider, hit)) return;
+    if (search.best && hit.distance > search.best->distance) return;  // can neither be the nearest nor tie with it
+    if (counts < 0) counts = Counts(entry, segment.origin, radius, mask, triggers) ? 1 : 0;
+    if (counts == 0) return;
+    if (search.best && hit.distance == search.best->distance) {
+        search.tied = true;
+        return;
+    }
+    search.best = hit;
+    search.tied = false;
+    // Nothing farther can matter now; a hit at the same distance still must be seen.
+    Reach(segment, std::min(segment.length, hit.distance * 1.0001f + 1e-3f));
+}
+
+bool SweepIndex::Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin, float radius,
+                         const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                         std::optional<RaycastHit>& nearest) {
+    if (structureChanged) Rebuild(objects);
+    if (!moved.empty()) Settle();
+    Segment segment = Aim(origin, radius, direction, maxDistance);
     // A shape without closed form near the cast: Bullet's walk answers.
     for (std::uint32_t slot : open) {
         const btBroadphaseProxy& proxy = *entries[slot].record->object->getBroadphaseHandle();
         if (Touches(segment, FromBullet(proxy.m_aabbMin), FromBullet(proxy.m_aabbMax))) return false;
     }
 
-    std::optional<RaycastHit> best;
-    bool tied = false;
-    // The tests of Bullet's walk for one candidate, in closed form and in the cheapest order (each
-    // is a plain function of the shape and the cast); the hit goes into `best`.
-    auto consider = [&](Entry& entry) {
-        const WorldShape& shape = entry.shape;
-        if (!Touches(segment, shape.boundsMin, shape.boundsMax)) return;
-        RaycastHit hit;
-        if (!shape.Sweep(origin, direction, radius, maxDistance, entry.collider, hit)) return;
-        if (best && hit.distance > best->distance) return;  // can neither be the nearest nor tie with it
-        if (!QueryCounts(*entry.collider, mask, triggers)) return;
-        // A cast that starts in touch with a collider does not see it.
-        const Vec3 toStart = shape.ClosestPoint(origin) - origin;
-        if (glm::dot(toStart, toStart) <= glm::max(radius * radius, 1e-12f)) return;
-        if (best && hit.distance == best->distance) {
-            tied = true;
-            return;
-        }
-        best = hit;
-        tied = false;
-        // Nothing farther can matter now; a hit at the same distance still must be seen.
-        Reach(segment, std::min(segment.length, hit.distance * 1.0001f + 1e-3f));
+    Search search;
+    auto consider = [&](const Entry& entry) {
+        if (!Touches(segment, entry.shape.boundsMin, entry.shape.boundsMax)) return;
+        std::int8_t counts = -1;
+        Consider(entry, segment, radius, maxDistance, mask, triggers, counts, search);
     };
     // The wanderers (a few, most of them far), then the tree, near children first, so that the
     // reach shrinks early; the tree's entries that moved out of their leaf were seen as wanderers.
     for (std::uint32_t slot : wandering) consider(entries[slot]);
-    auto walk = [&](const Tree& tree) {
-        if (tree.nodes.empty()) return;
+    if (!resting.nodes.empty()) {
         stack.clear();
         stack.push_back(0);
         while (!stack.empty()) {
             const std::uint32_t at = stack.back();
             stack.pop_back();
-            const Node& node = tree.nodes[at];
+            const Node& node = resting.nodes[at];
             if (!Touches(segment, node.min, node.max)) continue;
             if (node.count > 0) {
                 for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
-                    Entry& entry = entries[tree.order[k]];
+                    const Entry& entry = entries[resting.order[k]];
                     if (!entry.displaced) consider(entry);
                 }
                 continue;
             }
-            const Node& a = tree.nodes[at + 1];
-            const Node& b = tree.nodes[node.first];
+            const Node& a = resting.nodes[at + 1];
+            const Node& b = resting.nodes[node.first];
             const bool aFirst = glm::dot(a.min + a.max - b.min - b.max, direction) <= 0.0f;
             stack.push_back(aFirst ? node.first : at + 1);
             stack.push_back(aFirst ? at + 1 : node.first);
         }
-    };
-    walk(resting);
-    if (tied) return false;
-    nearest = best;
+    }
+    if (search.tied) return false;
+    nearest = search.best;
     return true;
+}
+
+void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin,
+                            float radius, std::span<const Vec3> directions, float maxDistance, LayerMask mask,
+                            QueryTriggers triggers, std::span<std::optional<RaycastHit>> hits,
+                            std::span<std::uint8_t> answered) {
+    if (structureChanged) Rebuild(objects);
+    if (!moved.empty()) Settle();
+    // The box around every ray's segment: what lies outside it, no ray's bounds test lets through.
+    fanSegments.clear();
+    Vec3 low(INFINITY);
+    Vec3 high(-INFINITY);
+    for (const Vec3& direction : directions) {
+        fanSegments.push_back(Aim(origin, radius, direction, maxDistance));
+        low = glm::min(low, fanSegments.back().low);
+        high = glm::max(high, fanSegments.back().high);
+    }
+    auto overlaps = [&low, &high](const Vec3& min, const Vec3& max) {
+        return !(max.x < low.x || max.y < low.y || max.z < low.z || min.x > high.x || min.y > high.y || min.z > high.z);
+    };
+    fanOpen.clear();
+    for (std::uint32_t slot : open) {
+        const btBroadphaseProxy& proxy = *entries[slot].record->object->getBroadphaseHandle();
+        if (overlaps(FromBullet(proxy.m_aabbMin), FromBullet(proxy.m_aabbMax))) fanOpen.push_back(slot);
+    }
+    // Every entry near the fan once (each either in the tree or a wanderer, never both), nearest
+    // to the origin first.
+    fan.clear();
+    auto gather = [&](std::uint32_t slot) {
+        const WorldShape& shape = entries[slot].shape;
+        if (!overlaps(shape.boundsMin, shape.boundsMax)) return;
+        const Vec3 away = glm::clamp(origin, shape.boundsMin, shape.boundsMax) - origin;
+        fan.push_back(FanEntry{shape.boundsMin, shape.boundsMax, glm::dot(away, away), slot});
+    };
+    for (std::uint32_t slot : wandering) gather(slot);
+    if (!resting.nodes.empty()) {
+        stack.clear();
+        stack.push_back(0);
+        while (!stack.empty()) {
+            const Node& node = resting.nodes[stack.back()];
+            const std::uint32_t at = stack.back();
+            stack.pop_back();
+            if (!overlaps(node.min, node.max)) continue;
+            if (node.count == 0) {
+                stack.push_back(node.first);
+                stack.push_back(at + 1);
+                continue;
+            }
+            for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
+                if (!entries[resting.order[k]].displaced) gather(resting.order[k]);
+            }
+        }
+    }
+    std::sort(fan.begin(), fan.end(), [](const FanEntry& a, const FanEntry& b) {
+        return a.distanceSquared < b.distanceSquared || (a.distanceSquared == b.distanceSquared && a.slot < b.slot);
+    });
+
+    for (std::size_t ray = 0; ray < directions.size(); ++ray) {
+        Segment& segment = fanSegments[ray];
+        answered[ray] = 0;
+        bool nearOpen = false;
+        for (std::uint32_t slot : fanOpen) {
+            const btBroadphaseProxy& proxy = *entries[slot].record->object->getBroadphaseHandle();
+            nearOpen = nearOpen || Touches(segment, FromBullet(proxy.m_aabbMin), FromBullet(proxy.m_aabbMax));
+        }
+        if (nearOpen) continue;
+        Search search;
+        for (FanEntry& near : fan) {
+            // Beyond the reach plus the cast's radius (with slack) nothing of the entry can be met
+            // this near, and every later entry lies farther still.
+            const float reach = segment.length + segment.grow;
+            if (near.distanceSquared > reach * reach) break;
+            if (!Touches(segment, near.min, near.max)) continue;
+            Consider(entries[near.slot], segment, radius, maxDistance, mask, triggers, near.counts, search);
+        }
+        if (search.tied) continue;
+        hits[ray] = search.best;
+        answered[ray] = 1;
+    }
 }
 
 }  // namespace starlane

@@ -5,7 +5,8 @@
 // when records come or go; what has moved out of its leaf's bounds since then (the wanderers:
 // ships, drifting rocks) in a list.
 // A nearest-hit cast walks these instead of Bullet's broadphase and tests each candidate's
-// bounds before its exact shape.
+// bounds before its exact shape. A fan of casts from one origin (a sensor's rays) walks the tree
+// once for the whole fan, then tests each ray against that short list, nearest entries first.
 //
 // The answer is always the one Bullet's walk gives: candidates are filtered by the same tests in
 // the same way, and where the walk's order could matter (two hits at exactly the same distance)
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -48,6 +50,14 @@ public:
     bool Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin, float radius,
                  const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                  std::optional<RaycastHit>& nearest);
+
+    /// The nearest hit of each ray of a fan: spheres of `radius` swept from one `origin` along each
+    /// of the unit `directions` (none of them zero) up to maxDistance, into hits[i], the same as
+    /// Nearest gives ray by ray. answered[i] is 0 where Bullet's walk must answer ray i (hits[i]
+    /// is then left as it was), else 1. The spans are of one length; the state as for Nearest.
+    void NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin, float radius,
+                    std::span<const Vec3> directions, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                    std::span<std::optional<RaycastHit>> hits, std::span<std::uint8_t> answered);
 
     /// Entries gathered at the last rebuild (for tests and benchmarks).
     std::size_t EntryCount() const { return entries.size(); }
@@ -80,6 +90,20 @@ private:
         Vec3 high{0.0f};
     };
 
+    /// The nearest hit so far of one cast, and whether another hit lies at exactly its distance.
+    struct Search {
+        std::optional<RaycastHit> best;
+        bool tied = false;
+    };
+    /// An entry near a fan, with the square of its bounds' distance from the fan's origin.
+    struct FanEntry {
+        Vec3 min{0.0f};  // its bounds
+        Vec3 max{0.0f};
+        float distanceSquared = 0.0f;
+        std::uint32_t slot = 0;
+        std::int8_t counts = -1;  // whether the cast sees it (filters, not started in touch); -1 not yet known
+    };
+
     struct Tree {
         std::vector<std::uint32_t> order;  // its entries, leaf by leaf
         std::vector<Node> nodes;           // nodes[0] the root
@@ -94,6 +118,16 @@ private:
     static bool Touches(const Segment& segment, const Vec3& min, const Vec3& max);
     /// Sets how far the segment reaches (units), with its bounds.
     static void Reach(Segment& segment, float length);
+    /// The segment of a cast, reaching a little beyond maxDistance.
+    static Segment Aim(const Vec3& origin, float radius, const Vec3& direction, float maxDistance);
+    /// Whether the cast sees the entry at all: the query's filters, and that its start sphere
+    /// does not already touch it.
+    static bool Counts(const Entry& entry, const Vec3& origin, float radius, LayerMask mask, QueryTriggers triggers);
+    /// The tests of Bullet's walk for one candidate whose bounds touch the segment, in closed form
+    /// and in the cheapest order; a nearer hit goes into `search` and shortens the segment.
+    /// `counts` caches Counts (-1: not yet known).
+    static void Consider(const Entry& entry, Segment& segment, float radius, float maxDistance, LayerMask mask,
+                         QueryTriggers triggers, std::int8_t& counts, Search& search);
 
     std::vector<Entry> entries;
     Tree resting;                          // every closed-form entry, as it stood at the last rebuild
@@ -101,6 +135,9 @@ private:
     std::vector<std::uint32_t> moved;      // entries moved since the last cast
     std::vector<std::uint32_t> open;       // shapes without closed form
     std::vector<std::uint32_t> stack;      // scratch of the tree walk
+    std::vector<Segment> fanSegments;      // scratch of a fan: one per ray
+    std::vector<FanEntry> fan;             // scratch of a fan: the entries near it, nearest first
+    std::vector<std::uint32_t> fanOpen;    // scratch of a fan: the shapes without closed form near it
     bool structureChanged = true;
 };
 

@@ -11,14 +11,8 @@ namespace {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
-// The cast both ways; a failure names what differs.
-::testing::AssertionResult SameCast(PhysicsWorld& physics, const Vec3& origin, float radius, const Vec3& direction,
-                                    float length, LayerMask mask, QueryTriggers triggers) {
-    physics.SetUsesSweepIndex(true);
-    const std::optional<RaycastHit> indexed = physics.SphereCast(origin, radius, direction, length, mask, triggers);
-    physics.SetUsesSweepIndex(false);
-    const std::optional<RaycastHit> walked = physics.SphereCast(origin, radius, direction, length, mask, triggers);
-    physics.SetUsesSweepIndex(true);
+// Two answers to one cast; a failure names what differs.
+::testing::AssertionResult SameHit(const std::optional<RaycastHit>& indexed, const std::optional<RaycastHit>& walked) {
     if (indexed.has_value() != walked.has_value())
         return ::testing::AssertionFailure() << (walked ? "the index missed " + walked->collider->Name()
                                                         : "the index found " + indexed->collider->Name());
@@ -31,6 +25,39 @@ bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameB
         return ::testing::AssertionFailure()
                << "same collider, other numbers: distance " << indexed->distance << " vs " << walked->distance;
     return ::testing::AssertionSuccess();
+}
+
+std::optional<RaycastHit> Walked(PhysicsWorld& physics, const Vec3& origin, float radius, const Vec3& direction,
+                                 float length, LayerMask mask = AllLayers,
+                                 QueryTriggers triggers = QueryTriggers::Collide) {
+    physics.SetUsesSweepIndex(false);
+    std::optional<RaycastHit> walked = physics.SphereCast(origin, radius, direction, length, mask, triggers);
+    physics.SetUsesSweepIndex(true);
+    return walked;
+}
+
+// The cast both ways.
+::testing::AssertionResult SameCast(PhysicsWorld& physics, const Vec3& origin, float radius, const Vec3& direction,
+                                    float length, LayerMask mask, QueryTriggers triggers) {
+    const std::optional<RaycastHit> indexed = physics.SphereCast(origin, radius, direction, length, mask, triggers);
+    return SameHit(indexed, Walked(physics, origin, radius, direction, length, mask, triggers));
+}
+
+// A fan of casts from one origin against each ray walked alone; returns how many rays disagreed.
+int CompareFan(PhysicsWorld& physics, const Vec3& origin, float radius, const std::vector<Vec3>& directions,
+               float length, LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide) {
+    std::vector<std::optional<RaycastHit>> hits(directions.size());
+    physics.SphereCastFan(origin, radius, directions, length, hits, mask, triggers);
+    int failures = 0;
+    for (std::size_t ray = 0; ray < directions.size(); ++ray) {
+        ::testing::AssertionResult same =
+            SameHit(hits[ray], Walked(physics, origin, radius, directions[ray], length, mask, triggers));
+        if (!same) {
+            ++failures;
+            ADD_FAILURE() << "ray " << ray << " of the fan: " << same.message();
+        }
+    }
+    return failures;
 }
 
 // A field of boxes and balls, turned, scaled, nested, on two layers, some of them triggers; a few
@@ -95,33 +122,74 @@ struct Field {
         }
         return failures;
     }
+
+    // Fans of rays of any length spread around a direction, as a sensor casts them; returns how
+    // many rays disagreed with the same ray walked alone.
+    int CompareFans(int fans) {
+        int failures = 0;
+        for (int i = 0; i < fans; ++i) {
+            const Vec3 origin = Anywhere();
+            const Vec3 ahead = random.OnUnitSphere();
+            const float spread = i % 2 == 0 ? 0.6f : 2.0f;
+            std::vector<Vec3> directions;
+            for (int ray = 0; ray < 3 + i % 8; ++ray) {
+                directions.push_back((ahead + random.InsideUnitSphere() * spread) * random.Range(0.5f, 250.0f));
+            }
+            const float radius = i % 4 == 0 ? 2.0f : 0.5f;
+            const LayerMask mask = i % 3 == 0 ? LayerBit(4) : AllLayers;
+            const QueryTriggers triggers = i % 2 == 0 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+            failures += CompareFan(t.physics, origin, radius, directions, i % 5 == 0 ? 60.0f : 250.0f, mask, triggers);
+        }
+        return failures;
+    }
+
+    // Resting colliders moved and turned through their transforms, and bodies teleported.
+    void Move(int round) {
+        for (int i = round; i < 160; i += 6) {
+            GameObject* moved = resting[static_cast<std::size_t>(i)];
+            if (!moved) continue;
+            moved->GetTransform().SetPosition(Anywhere());
+            moved->GetTransform().Rotate(Vec3(0, 30, 10));
+        }
+        for (Rigidbody* body : bodies) body->GetTransform().SetPosition(Anywhere());
+    }
+
+    // One switched off, one destroyed, one made; then a step.
+    void Change(int round) {
+        resting[static_cast<std::size_t>(round * 3 + 1)]->SetActive(false);
+        GameObject*& gone = resting[static_cast<std::size_t>(round * 3 + 2)];
+        t.world.Destroy(*gone);
+        gone = nullptr;
+        t.Sphere(t.Object("new" + std::to_string(round), Anywhere()), 2.0f);
+        t.Steps(1);
+    }
 };
 
 TEST(SweepIndex, AnswersAsBulletsWalkWhileThingsMoveComeAndGo) {
     Field field;
     for (int round = 0; round < 6; ++round) {
         EXPECT_EQ(field.Compare(300), 0) << "round " << round;
-        // Resting colliders moved and turned through their transforms, and bodies teleported.
-        for (int i = round; i < 160; i += 6) {
-            GameObject* moved = field.resting[static_cast<std::size_t>(i)];
-            if (!moved) continue;
-            moved->GetTransform().SetPosition(field.Anywhere());
-            moved->GetTransform().Rotate(Vec3(0, 30, 10));
-        }
-        for (Rigidbody* body : field.bodies) body->GetTransform().SetPosition(field.Anywhere());
+        field.Move(round);
         EXPECT_EQ(field.Compare(100), 0) << "after the moves of round " << round;
-        // One switched off, one destroyed, one made; then the bodies fly on.
-        field.resting[static_cast<std::size_t>(round * 3 + 1)]->SetActive(false);
-        GameObject*& gone = field.resting[static_cast<std::size_t>(round * 3 + 2)];
-        field.t.world.Destroy(*gone);
-        gone = nullptr;
-        field.t.Sphere(field.t.Object("new" + std::to_string(round), field.Anywhere()), 2.0f);
-        field.t.Steps(1);
+        field.Change(round);
         EXPECT_EQ(field.Compare(100), 0) << "after the changes of round " << round;
-        field.t.Steps(2);
+        field.t.Steps(2);  // the bodies fly on
     }
     EXPECT_GT(field.t.physics.IndexedCasts(), 2000u) << "most casts are answered by the index";
     EXPECT_GT(field.hits, 1000) << "about half the casts hit something";
+}
+
+TEST(SweepIndex, AFanAnswersAsEachRayAloneWhileThingsMoveComeAndGo) {
+    Field field;
+    for (int round = 0; round < 6; ++round) {
+        EXPECT_EQ(field.CompareFans(60), 0) << "round " << round;
+        field.Move(round);
+        EXPECT_EQ(field.CompareFans(20), 0) << "after the moves of round " << round;
+        field.Change(round);
+        EXPECT_EQ(field.CompareFans(20), 0) << "after the changes of round " << round;
+        field.t.Steps(2);
+    }
+    EXPECT_GT(field.t.physics.IndexedCasts(), 2000u) << "most rays are answered by the index";
 }
 
 TEST(SweepIndex, SeesAWallMovedSinceTheLastCast) {
@@ -161,6 +229,27 @@ TEST(SweepIndex, LeavesTiesAndShapesWithoutClosedFormToBulletsWalk) {
     EXPECT_EQ(hit->collider->Name(), "missile");
     EXPECT_TRUE(SameCast(t.physics, Vec3(30, 0, 0), 0.5f, Vec3(0, 0, 1), 100.0f, AllLayers, QueryTriggers::Collide));
     EXPECT_EQ(t.physics.IndexedCasts(), 2u) << "the capsule is far from this one";
+}
+
+TEST(SweepIndex, AFanLeavesToBulletsWalkOnlyTheRaysWithATieOrAShapeWithoutClosedForm) {
+    // The slabs of the tie test and a capsule to one side: of five rays, one runs along the
+    // joint, one passes the capsule, three meet one slab or nothing.
+    PhysicsTestWorld t;
+    t.Box(t.Object("left", Vec3(-1, 0, 30)), Vec3(2, 2, 2));
+    t.Box(t.Object("right", Vec3(1, 0, 30)), Vec3(2, 2, 2));
+    t.Object("missile", Vec3(-12, 0, 20)).AddComponent<CapsuleCollider>(0.5f, 4.0f, Axis::Z);
+    const Vec3 origin(0, 0, 0);
+    const std::vector<Vec3> directions = {Vec3(0, 0, 1), Vec3(-12, 0, 20), Vec3(-1.5f, 0, 30), Vec3(1.5f, 0, 30),
+                                          Vec3(0, 1, 0)};
+    EXPECT_EQ(CompareFan(t.physics, origin, 0.5f, directions, 100.0f), 0);
+    EXPECT_EQ(t.physics.IndexedCasts(), 3u) << "the tie and the capsule's ray are walked";
+    std::vector<std::optional<RaycastHit>> hits(directions.size());
+    t.physics.SphereCastFan(origin, 0.5f, directions, 100.0f, hits);
+    ASSERT_TRUE(hits[1] && hits[2] && hits[3]);
+    EXPECT_EQ(hits[1]->collider->Name(), "missile");
+    EXPECT_EQ(hits[2]->collider->Name(), "left");
+    EXPECT_EQ(hits[3]->collider->Name(), "right");
+    EXPECT_FALSE(hits[4]);
 }
 
 }  // namespace
