@@ -17,6 +17,9 @@ void AudioSystem::SetVolume(float value) { volume = Math::Clamp01(value); }
 AudioClipPtr AudioSystem::Clip(const std::string& name, const std::function<AudioClipPtr(int sampleRate)>& make) {
     AudioClipPtr& slot = clips[name];
     if (!slot) slot = make(OutputSampleRate);
+    // With a device the clip will be heard: its samples are made now, while the scene loads,
+    // not in the frame that first plays it.
+    if (device != 0) slot->Samples();
     return slot;
 }
 
@@ -41,6 +44,7 @@ bool AudioSystem::OpenDevice() {
     }
     SDL_PauseAudioDevice(device, 0);
     pendingFrames = 0.0;
+    for (const auto& [name, clip] : clips) clip->Samples();
     return true;
 }
 

@@ -48,7 +48,9 @@ public:
     void SetVolume(float value);
 
     /// The clip of this name: made by `make` at OutputSampleRate on the first request and shared
-    /// after that (later requests do not call `make`).
+    /// after that (later requests do not call `make`). With a device open, a lazy clip's samples
+    /// are made here (and OpenDevice() makes those of the clips asked for before), so no frame
+    /// waits for synthesis; without one they are made only if something reads them.
     AudioClipPtr Clip(const std::string& name, const std::function<AudioClipPtr(int sampleRate)>& make);
 
     // The device.

@@ -42,11 +42,30 @@ TEST(AudioSystem, ListenerVolumeIsKeptInRange) {
 }
 
 // SDL's dummy driver is a sound device that plays into nothing: the device path (queueing ahead
-// by the latency) runs without sound hardware.
+// by the latency) runs without sound hardware. Chosen for the test's life, then put back.
+class DummyAudioDriver {
+public:
+    DummyAudioDriver() {
+        const char* previous = std::getenv("SDL_AUDIODRIVER");
+        if (previous) saved = previous;
+        hadOne = previous != nullptr;
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~DummyAudioDriver() {
+        if (hadOne) {
+            SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    std::string saved;
+    bool hadOne = false;
+};
+
 TEST(AudioSystem, DeviceKeepsTheLatencyQueuedAndSourcesAdvanceWithIt) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const DummyAudioDriver driver;
     {
         World world(testing::QuietWorldSettings());
         AudioSystem& audio = world.GetSystem<AudioSystem>();
@@ -62,11 +81,24 @@ TEST(AudioSystem, DeviceKeepsTheLatencyQueuedAndSourcesAdvanceWithIt) {
         audio.CloseDevice();
         EXPECT_FALSE(audio.HasDevice());
     }
-    if (previous) {
-        SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
-    }
+}
+
+// Clips that will be heard are synthesised while the scene is built, not in the first frame that
+// plays them; without a device they stay unmade.
+TEST(AudioSystem, WithADeviceLazyClipsAreMadeWhenAskedFor) {
+    const DummyAudioDriver driver;
+    World world(testing::QuietWorldSettings());
+    AudioSystem& audio = world.GetSystem<AudioSystem>();
+    const auto lazy = [](int rate) {
+        return ClipSynth(rate).LazyClip("tone", 0.05,
+                                        [](const ClipSynth& s) { return s.Beep(0.05, 440.0, 4.0, 0.3f); });
+    };
+    const AudioClipPtr before = audio.Clip("before", lazy);
+    EXPECT_FALSE(before->HasSamples());
+    ASSERT_TRUE(audio.OpenDevice()) << "SDL's dummy sound driver is missing";
+    EXPECT_TRUE(before->HasSamples()) << "opening the device makes the clips asked for before";
+    EXPECT_TRUE(audio.Clip("after", lazy)->HasSamples());
+    audio.CloseDevice();
 }
 
 }  // namespace
