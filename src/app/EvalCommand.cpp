@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/WorkerPool.h"
 #include "game/sim/EvalChart.h"
 #include "game/sim/LevelEvaluation.h"
 
@@ -109,11 +110,12 @@ void AddEvalCommand(CLI::App& app) {
         const std::vector<std::filesystem::path> files = LevelFiles(given);
         if (files.empty()) throw CLI::RuntimeError("no level files in the given places", 1);
         std::vector<LevelEvaluation> results;
+        WorkerPool pool(settings->workers);  // one set of threads for every level
         for (const std::filesystem::path& file : files) {
             std::string error;
             std::optional<LevelData> level = LevelData::Load(file, error);
             if (!level) throw CLI::RuntimeError(error, 1);
-            results.push_back(LevelEvaluation::Run(*level, file, settings->seeds, settings->workers, error));
+            results.push_back(LevelEvaluation::Run(*level, file, settings->seeds, pool, error));
             if (!error.empty()) throw CLI::RuntimeError(file.string() + ": " + error, 1);
             if (!settings->json) std::fprintf(stderr, "  %s done\n", file.filename().string().c_str());
         }

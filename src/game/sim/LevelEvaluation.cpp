@@ -1,9 +1,8 @@
 #include "game/sim/LevelEvaluation.h"
 
 #include <algorithm>
-#include <mutex>
-#include <thread>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/scene/World.h"
 #include "game/sim/HeadlessRace.h"
 #include "game/sim/SoloFlight.h"
@@ -19,24 +18,17 @@ WorldSettings Quiet(std::uint64_t seed) {
     return settings;
 }
 
-// The two races of one seed.
-struct SeedRaces {
-    RaceReport idle;
-    RaceReport follow;
+// One race of one seed.
+struct SeedRace {
+    RaceReport report;
     std::string error;
 };
 
-SeedRaces RaceSeed(const LevelData& level, std::uint64_t seed) {
-    SeedRaces races;
-    {
-        World world(Quiet(seed));
-        races.idle = HeadlessRace::Run(world, level, Pilot::Idle, {}, races.error);
-    }
-    if (races.error.empty()) {
-        World world(Quiet(seed));
-        races.follow = HeadlessRace::Run(world, level, Pilot::Follow, {}, races.error);
-    }
-    return races;
+SeedRace RaceSeed(const LevelData& level, std::uint64_t seed, Pilot pilot) {
+    SeedRace race;
+    World world(Quiet(seed));
+    race.report = HeadlessRace::Run(world, level, pilot, {}, race.error);
+    return race;
 }
 
 bool FinishedLast(const RaceReport& report) {
@@ -61,53 +53,53 @@ std::optional<int> PlayerPlace(const RaceReport& report) {
 
 }  // namespace
 
-LevelEvaluation LevelEvaluation::Run(const LevelData& level, const std::filesystem::path& file, int seeds, int workers,
-                                     std::string& error) {
+LevelEvaluation LevelEvaluation::Run(const LevelData& level, const std::filesystem::path& file, int seeds,
+                                     WorkerPool& pool, std::string& error) {
     LevelEvaluation result;
     result.name = level.name;
     result.file = file;
     result.gates = std::max(1, static_cast<int>(level.waypoints.size()) - 1);
     result.length = level.waypoints.back().position.z - level.waypoints.front().position.z;
 
-    {
-        World world(Quiet(1));
-        SoloFlightReport alone = SoloFlight::Run(world, level, Pilot::Follow, {}, error,
-                                                 std::min(5, static_cast<int>(level.startPositions.size())));
-        if (!error.empty()) return result;
-        double total = 0.0;
-        for (const SoloFlightReport::Ship& ship : alone.ships) total += ship.seconds;
-        result.followerSeconds = total / static_cast<double>(alone.ships.size());
-    }
-
-    std::vector<SeedRaces> races(static_cast<std::size_t>(std::max(0, seeds)));
-    std::size_t next = 0;
-    std::mutex lock;
-    auto work = [&] {
-        for (;;) {
-            std::size_t index;
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                if (next >= races.size()) return;
-                index = next++;
-            }
-            races[index] = RaceSeed(level, index + 1);
+    // Task 0 flies the follow controller alone; task 1 + 2 s races seed s + 1 with the idle
+    // player, task 2 + 2 s with the following one. Every task has its own world and slot.
+    const std::size_t seedCount = static_cast<std::size_t>(std::max(0, seeds));
+    SoloFlightReport alone;
+    std::string aloneError;
+    std::vector<SeedRace> races(2 * seedCount);
+    pool.Run(static_cast<int>(1 + races.size()), [&](int, int task) {
+        if (task == 0) {
+            World world(Quiet(1));
+            alone = SoloFlight::Run(world, level, Pilot::Follow, {}, aloneError,
+                                    std::min(5, static_cast<int>(level.startPositions.size())));
+            return;
         }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < std::max(1, workers) - 1; ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
+        const std::size_t index = static_cast<std::size_t>(task - 1);
+        races[index] = RaceSeed(level, index / 2 + 1, index % 2 == 0 ? Pilot::Idle : Pilot::Follow);
+    });
+
+    if (!aloneError.empty()) {
+        error = aloneError;
+        return result;
+    }
+    double total = 0.0;
+    for (const SoloFlightReport::Ship& ship : alone.ships) total += ship.seconds;
+    result.followerSeconds = total / static_cast<double>(alone.ships.size());
 
     double gateShares = 0.0;
     double finishedSeconds = 0.0;
     double distance = 0.0;
     int contacts = 0;
-    for (const SeedRaces& seed : races) {
-        if (!seed.error.empty()) {
-            error = seed.error;
+    for (const SeedRace& race : races) {
+        if (!race.error.empty()) {
+            error = race.error;
             return result;
         }
-        for (const RaceReport* report : {&seed.idle, &seed.follow}) {
+    }
+    for (std::size_t seed = 0; seed < seedCount; ++seed) {
+        const RaceReport& idle = races[2 * seed].report;
+        const RaceReport& follow = races[2 * seed + 1].report;
+        for (const RaceReport* report : {&idle, &follow}) {
             result.fieldSize = static_cast<int>(report->standings.size());
             for (const RaceReport::Standing& s : report->standings) {
                 if (s.player) continue;
@@ -123,9 +115,9 @@ LevelEvaluation LevelEvaluation::Run(const LevelData& level, const std::filesyst
                 }
             }
         }
-        result.idlePlaces.push_back(PlayerPlace(seed.idle));
-        result.idleLast.push_back(FinishedLast(seed.idle));
-        result.followPlaces.push_back(PlayerPlace(seed.follow));
+        result.idlePlaces.push_back(PlayerPlace(idle));
+        result.idleLast.push_back(FinishedLast(idle));
+        result.followPlaces.push_back(PlayerPlace(follow));
     }
     if (result.opponentsFinished > 0) result.gateShare = gateShares / result.opponentsFinished;
     if (result.opponentsFinished > 0) result.opponentSeconds = finishedSeconds / result.opponentsFinished;

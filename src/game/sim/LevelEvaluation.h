@@ -16,6 +16,8 @@
 
 namespace starlane {
 
+class WorkerPool;
+
 struct LevelEvaluation {
     std::string name;
     std::filesystem::path file;
@@ -43,12 +45,14 @@ struct LevelEvaluation {
     /// Ships in a race (the player and the opponents).
     int fieldSize = 0;
 
+    bool operator==(const LevelEvaluation&) const = default;
+
     /// Opponents' mean time over the follower's (1 = as fast).
     double TimeRatio() const { return followerSeconds > 0.0 ? opponentSeconds / followerSeconds : 0.0; }
 
-    /// Evaluates `level` over seeds 1 .. `seeds` on up to `workers` threads; on a problem `error`
-    /// is set.
-    static LevelEvaluation Run(const LevelData& level, const std::filesystem::path& file, int seeds, int workers,
+    /// Evaluates `level` over seeds 1 .. `seeds` on `pool`'s workers (one world per race, so the
+    /// result is the same for any worker count); on a problem `error` is set.
+    static LevelEvaluation Run(const LevelData& level, const std::filesystem::path& file, int seeds, WorkerPool& pool,
                                std::string& error);
 };
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/WorkerPool.h"
+#include "engine/scene/World.h"
 #include "game/content/TrackGenerator.h"
 #include "game/content/TrackStyle.h"
+#include "game/sim/HeadlessRace.h"
 
 namespace starlane {
 namespace {
@@ -13,7 +16,8 @@ TEST(LevelEvaluation, RacesAnIdleAndAFollowingPlayerAgainstTheShippedOpponents) 
     style.length = 2600.0f;  // past both boost gates, short enough for a test
     const LevelData level = TrackGenerator::Generate(style, 4242);
     std::string error;
-    const LevelEvaluation result = LevelEvaluation::Run(level, "short.json", 2, 2, error);
+    WorkerPool pool(2);
+    const LevelEvaluation result = LevelEvaluation::Run(level, "short.json", 2, pool, error);
     ASSERT_EQ(error, "");
     EXPECT_EQ(result.gates, static_cast<int>(level.waypoints.size()) - 1);
     EXPECT_EQ(result.fieldSize, 6);
@@ -34,6 +38,33 @@ TEST(LevelEvaluation, RacesAnIdleAndAFollowingPlayerAgainstTheShippedOpponents) 
         if (result.opponentsTakenDown == 0 && result.idlePlaces[seed] && *result.idlePlaces[seed] < result.fieldSize) {
             EXPECT_FALSE(result.idleLast[seed]) << "ahead of a ship that finished: not last";
         }
+    }
+}
+
+// Every race has its own world and seed, so the workers that ran them change nothing; seed s's
+// places are those of a race at seed s.
+TEST(LevelEvaluation, IsTheSameOnOneWorkerAndOnThreeAndKeepsEachSeedsRaces) {
+    TrackStyle style = TrackStyle::ForLevel(1);
+    style.length = 1500.0f;
+    const LevelData level = TrackGenerator::Generate(style, 99);
+    std::string error;
+    WorkerPool one(1);
+    WorkerPool three(3);
+    const LevelEvaluation alone = LevelEvaluation::Run(level, "short.json", 3, one, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(LevelEvaluation::Run(level, "short.json", 3, three, error), alone);
+    ASSERT_EQ(alone.followPlaces.size(), 3u);
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        WorldSettings settings;
+        settings.seed = seed;
+        settings.logToStderr = false;
+        World world(settings);
+        const RaceReport report = HeadlessRace::Run(world, level, Pilot::Follow, {}, error);
+        std::optional<int> place;
+        for (const RaceReport::Standing& s : report.standings) {
+            if (s.player && s.finishSeconds) place = s.place;
+        }
+        EXPECT_EQ(alone.followPlaces[seed - 1], place) << "seed " << seed;
     }
 }
 
