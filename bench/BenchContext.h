@@ -13,9 +13,9 @@
 namespace starlane {
 
 /// A context of this size (pixels); null, with the benchmark marked skipped, when none can be made.
-/// llvmpipe reads LP_NUM_THREADS when the process makes its first context: the frame benchmarks
-/// (LevelRendered, RenderRaceScene) both make theirs here, so the two threads hold whichever runs
-/// first.
+/// llvmpipe reads LP_NUM_THREADS when the process makes its first context: the GL benchmarks
+/// (LevelRendered, RenderRaceScene, UiRendererTestPage) all make theirs here, so the two threads
+/// hold whichever runs first.
 inline std::unique_ptr<OffscreenContext> MakeBenchContext(benchmark::State& state, int width, int height, Log& log) {
     setenv("LP_NUM_THREADS", "2", 1);
     std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(width, height, log);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchContext.h"
 #include "engine/core/Log.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
@@ -98,10 +99,12 @@ void BM_RaycastGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// A whole frame while a finger drags the grid: input, routing, the scroll view, the draw list.
+// A whole frame while a finger drags the grid: input, routing, the scroll view, the draw list
+// (kept as when a window shows the UI; a headless world skips it).
 void BM_FrameWhileDragging(benchmark::State& state) {
     World world(Quiet());
     BuildGrid(world, static_cast<int>(state.range(0)));
+    world.GetSystem<ui::UiSystem>().KeepDrawList(true);
     Input& input = world.GetSystem<Input>();
     input.Inject(InputEvent::FingerDown(1, Vec2(270.0f, 480.0f)));
     world.Frame();
@@ -114,16 +117,14 @@ void BM_FrameWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhileDragging)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Milliseconds to draw the test page's UI with GL (llvmpipe on machines without a GPU), text
-// textures cached as in a steady frame; glFinish makes the time include the GPU's work.
+// Milliseconds to draw the test page's UI with GL (llvmpipe on two raster threads on machines
+// without a GPU), text textures cached as in a steady frame; glFinish makes the time include the
+// GPU's work.
 void BM_UiRendererTestPage(benchmark::State& state) {
     Log log;
     log.SetEchoToStderr(false);
-    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(540, 960, log);
-    if (!context) {
-        state.SkipWithError("no GL ES 3.0 context");
-        return;
-    }
+    std::unique_ptr<OffscreenContext> context = MakeBenchContext(state, 540, 960, log);
+    if (!context) return;
     std::unique_ptr<Renderer> renderer = Renderer::Create(log);
     std::unique_ptr<ui::UiRenderer> uiRenderer = ui::UiRenderer::Create(log);
     World world(Quiet());
