@@ -22,6 +22,7 @@ namespace starlane {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 inline btVector3 ToBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 FromBullet(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
@@ -65,6 +66,7 @@ struct PhysicsObject {
 
     Kind kind;
     Rigidbody* body = nullptr;              // Body and Follower
+    Transform* transform = nullptr;         // Static and Follower: its collider's (looked at every step)
     std::vector<Collider*> colliders;       // Body: its solid colliders by compound index (null: removed)
     std::vector<PhysicsObject*> followers;  // Body: its trigger colliders
     std::vector<Collider*> refused;         // Body: colliders that cannot move with it

@@ -70,6 +70,13 @@ PhysicsObject* RecordOf(const btCollisionObject* object) {
     return object ? static_cast<PhysicsObject*>(object->getUserPointer()) : nullptr;
 }
 
+// Clears a transform's change mark once physics has taken the change in; a clean matrix keeps
+// later moves reported (a move of a dirty transform skips its children, dirty already).
+void ConsumeChange(Transform& transform) {
+    (void)transform.LocalToWorldMatrix();
+    transform.ClearHasChanged();
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > SamePositionUnits * SamePositionUnits) return false;
     return btFabs(a.getRotation().dot(b.getRotation())) >= SameRotationDot;
@@ -544,6 +551,7 @@ void PhysicsWorld::Place(Collider& collider) {
     auto made = std::make_unique<PhysicsObject>(owner ? PhysicsObject::Kind::Follower : PhysicsObject::Kind::Static);
     made->body = owner;
     made->colliders.push_back(&collider);
+    made->transform = &collider.GetTransform();
     made->hasTrigger = collider.IsTrigger();
     made->object = std::make_unique<btCollisionObject>();
     made->object->setUserPointer(made.get());
@@ -685,9 +693,9 @@ void PhysicsWorld::SyncChangedTransforms() {
     for (const std::unique_ptr<PhysicsObject>& owned : objects) {
         PhysicsObject& record = *owned;
         if (record.kind != PhysicsObject::Kind::Body) {
-            Collider& collider = *record.colliders.front();
-            Transform& transform = collider.GetTransform();
+            Transform& transform = *record.transform;
             if (!transform.HasChanged()) continue;
+            Collider& collider = *record.colliders.front();
             consumedTransforms.push_back(&transform);
             if (transform.LossyScale() != collider.builtScale) {
                 rescaled.push_back(&collider);
@@ -745,10 +753,7 @@ void PhysicsWorld::SyncChangedTransforms() {
         }
         if (shapeMoved && record.inWorld) dynamics->updateSingleAabb(rb);
     }
-    for (Transform* transform : consumedTransforms) {
-        (void)transform->LocalToWorldMatrix();  // a clean matrix keeps later moves reported
-        transform->ClearHasChanged();
-    }
+    for (Transform* transform : consumedTransforms) ConsumeChange(*transform);
     for (Collider* collider : rescaled) ColliderShapeChanged(*collider);
 }
 
@@ -791,17 +796,13 @@ void PhysicsWorld::WriteBack() {
         Transform& transform = record.body->GetTransform();
         transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
         sweeps->MarkMoved(record);
-        (void)transform.LocalToWorldMatrix();
-        transform.ClearHasChanged();
+        ConsumeChange(transform);
         for (Collider* collider : record.colliders) {
-            if (!collider) continue;
-            Transform& part = collider->GetTransform();
-            (void)part.LocalToWorldMatrix();
-            part.ClearHasChanged();
+            if (collider) ConsumeChange(collider->GetTransform());
         }
         for (PhysicsObject* follower : record.followers) {
             Collider& collider = *follower->colliders.front();
-            Transform& part = collider.GetTransform();
+            Transform& part = *follower->transform;
             follower->object->setWorldTransform(ToBullet(collider.WorldCenter(), part.Rotation()));
             sweeps->MarkMoved(*follower);
             part.ClearHasChanged();

@@ -36,11 +36,23 @@ void Transform::Recompute() const {
         worldRotation = localRotation;
     }
     dirty = false;
+    inverseStale = true;
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
     Recompute();
     return localToWorld;
+}
+
+const Mat4& Transform::WorldToLocalMatrix() const {
+    Recompute();
+    // Children placed in world space ask for it at every move (physics writing back a body under
+    // a parent that stays put), so it is worked out once per placement.
+    if (inverseStale) {
+        worldToLocal = glm::inverse(localToWorld);
+        inverseStale = false;
+    }
+    return worldToLocal;
 }
 
 Vec3 Transform::Position() const {
@@ -92,7 +104,7 @@ void Transform::SetLocalScale(const Vec3& scale) {
 Vec3 Transform::TransformPoint(const Vec3& point) const { return Vec3(LocalToWorldMatrix() * Vec4(point, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& point) const {
-    return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(point, 1.0f));
+    return Vec3(WorldToLocalMatrix() * Vec4(point, 1.0f));
 }
 
 Vec3 Transform::TransformVector(const Vec3& vector) const { return Vec3(LocalToWorldMatrix() * Vec4(vector, 0.0f)); }

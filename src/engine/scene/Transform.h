@@ -49,7 +49,8 @@ public:
 
     // Conversions between local and world space.
     const Mat4& LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    /// The inverse of LocalToWorldMatrix(), kept until the placement changes.
+    const Mat4& WorldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& point) const;
     Vec3 InverseTransformPoint(const Vec3& point) const;
     /// Rotates a direction (no scale).
@@ -102,7 +103,9 @@ private:
     std::vector<Transform*> children;
     mutable Mat4 localToWorld{1.0f};
     mutable Quat worldRotation{1, 0, 0, 0};
+    mutable Mat4 worldToLocal{1.0f};  // valid unless inverseStale
     mutable bool dirty = true;
+    mutable bool inverseStale = true;
     bool hasChanged = true;
 };
 

@@ -72,6 +72,53 @@ TEST(Transform, WorldPositionUnderTurnedAndScaledParent) {
     }
 }
 
+// The inverse is kept between reads: every move of the object or of a parent above it must reach it.
+TEST(Transform, WorldToLocalFollowsEveryMoveAbove) {
+    World world(testing::QuietSettings());
+    Transform& top = Place(world, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, nullptr, "top");
+    Transform& parent = Place(world, {10, 0, 0}, {0, 90, 0}, {2, 2, 2}, &top, "parent");
+    Transform& child = world.CreateObject("child", &parent).GetTransform();
+    const Vec3 target(3, 4, 5);
+    struct Move {
+        const char* name;
+        void (*apply)(Transform& top, Transform& parent);
+    };
+    const Move moves[] = {
+        {"as placed", [](Transform&, Transform&) {}},
+        {"parent moved",
+         [](Transform&, Transform& p) {
+             p.SetLocalPosition({-4, 2, 1});
+         }},
+        {"parent turned",
+         [](Transform&, Transform& p) {
+             p.SetLocalEulerAngles({30, 0, 60});
+         }},
+        {"parent scaled",
+         [](Transform&, Transform& p) {
+             p.SetLocalScale({1, 3, 0.5f});
+         }},
+        {"top moved",
+         [](Transform& t, Transform&) {
+             t.SetPosition({0, 7, 0});
+         }},
+        {"top turned",
+         [](Transform& t, Transform&) {
+             t.SetEulerAngles({0, 0, 90});
+         }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        move.apply(top, parent);
+        child.SetPosition(target);
+        EXPECT_TRUE(Near(child.Position(), target));
+        EXPECT_TRUE(Near(parent.TransformPoint(parent.InverseTransformPoint(target)), target));
+        const Mat4 product = parent.WorldToLocalMatrix() * parent.LocalToWorldMatrix();
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_TRUE(Near(Vec3(product[column]), Vec3(Mat4(1.0f)[column]))) << "column " << column;
+        }
+    }
+}
+
 TEST(Transform, ChainOfParentsComposesAndFollowsItsTop) {
     World world(testing::QuietSettings());
     Transform& top = Place(world, {0, 0, 10}, {0, 90, 0}, {2, 2, 2});
