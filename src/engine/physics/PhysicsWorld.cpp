@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsObject.h"
@@ -315,8 +316,7 @@ PhysicsWorld::PhysicsWorld(World& owner) : WorldSystem(owner) {
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                         configuration.get());
+    dynamics = std::make_unique<BulletWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
     // Gravity and drag are applied here, per body, before each step.
     dynamics->setGravity(btVector3(0, 0, 0));
     // Static colliders keep their bounds until they move; moved ones are updated one by one.
