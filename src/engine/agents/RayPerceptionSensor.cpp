@@ -15,10 +15,16 @@ void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> angle
     const Vec3 origin = self.Position() + Vec3(0.0f, startOffset, 0.0f);
     const Quat rotation = self.Rotation();
     const std::size_t slots = detectableTags.size() + 2;
-    // The tags as numbers: a hit's tag is then one number compared with a few.
+    // The tags as numbers: a hit's tag is then one number compared with a few. A tag keeps its
+    // number for the world's life, so the numbers of the last list asked for are kept (a copy
+    // of the sensor made into another world numbers them again).
     std::vector<std::uint32_t>& tagIds = tagIdScratch;
-    tagIds.clear();
-    for (const std::string& tag : detectableTags) tagIds.push_back(GetWorld().InternTag(tag));
+    if (tagWorld != &GetWorld() || detectableTags != tagNames) {
+        tagWorld = &GetWorld();
+        tagNames = detectableTags;
+        tagIds.clear();
+        for (const std::string& tag : detectableTags) tagIds.push_back(GetWorld().InternTag(tag));
+    }
     // The group's rays are cast as one fan (one origin, radius and length), the hits as one cast
     // per ray would give them.
     std::vector<Vec3>& directions = directionScratch;

@@ -181,30 +181,42 @@ SweepIndex::Segment SweepIndex::Aim(const Vec3& origin, float radius, const Vec3
     return segment;
 }
 
-bool SweepIndex::Counts(const Entry& entry, const Vec3& origin, float radius, LayerMask mask, QueryTriggers triggers) {
+bool SweepIndex::Counts(const Entry& entry, const Vec3& origin, const Vec3& localOrigin, float radius, LayerMask mask,
+                        QueryTriggers triggers) {
     if (!QueryCounts(*entry.collider, mask, triggers)) return false;
     // A cast that starts in touch with a collider does not see it.
-    const Vec3 toStart = entry.shape.ClosestPoint(origin) - origin;
+    const Vec3 toStart = entry.shape.ClosestPoint(origin, localOrigin) - origin;
     return !(glm::dot(toStart, toStart) <= glm::max(radius * radius, 1e-12f));
 }
 
-void SweepIndex::Consider(const Entry& entry, Segment& segment, float radius, float maxDistance, LayerMask mask,
-                          QueryTriggers triggers, std::int8_t& counts, Search& search) {
+void SweepIndex::Consider(const Entry& entry, const Vec3& localOrigin, Segment& segment, float radius,
+                          float maxDistance, LayerMask mask, QueryTriggers triggers, std::int8_t& counts,
+                          Search& search) {
     // Each test is a plain function of the shape and the cast, so the order of candidates does not
     // change the answer: the nearest hit, and whether another lies at exactly its distance.
-    RaycastHit hit;
-    if (!entry.shape.Sweep(segment.origin, segment.direction, radius, maxDistance, entry.collider, hit)) return;
-    if (search.best && hit.distance > search.best->distance) return;  // can neither be the nearest nor tie with it
-    if (counts < 0) counts = Counts(entry, segment.origin, radius, mask, triggers) ? 1 : 0;
+    const std::optional<float> distance =
+        entry.shape.SweepDistance(segment.origin, localOrigin, segment.direction, radius, maxDistance);
+    if (!distance) return;
+    // Farther than the nearest so far: it can neither be the nearest nor tie with it.
+    if (search.nearest && *distance > search.distance) return;
+    if (counts < 0) counts = Counts(entry, segment.origin, localOrigin, radius, mask, triggers) ? 1 : 0;
     if (counts == 0) return;
-    if (search.best && hit.distance == search.best->distance) {
+    if (search.nearest && *distance == search.distance) {
         search.tied = true;
         return;
     }
-    search.best = hit;
+    search.nearest = &entry;
+    search.distance = *distance;
     search.tied = false;
     // Nothing farther can matter now; a hit at the same distance still must be seen.
-    Reach(segment, std::min(segment.length, hit.distance * 1.0001f + 1e-3f));
+    Reach(segment, std::min(segment.length, *distance * 1.0001f + 1e-3f));
+}
+
+std::optional<RaycastHit> SweepIndex::Hit(const Search& search, const Segment& segment) {
+    if (!search.nearest) return std::nullopt;
+    RaycastHit hit;
+    search.nearest->shape.Finish(segment.origin, segment.direction, search.distance, search.nearest->collider, hit);
+    return hit;
 }
 
 bool SweepIndex::Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& objects, const Vec3& origin, float radius,
@@ -223,7 +235,7 @@ bool SweepIndex::Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& obje
     auto consider = [&](const Entry& entry) {
         if (!Touches(segment, entry.shape.boundsMin, entry.shape.boundsMax)) return;
         std::int8_t counts = -1;
-        Consider(entry, segment, radius, maxDistance, mask, triggers, counts, search);
+        Consider(entry, LocalOrigin(entry, origin), segment, radius, maxDistance, mask, triggers, counts, search);
     };
     // The wanderers (a few, most of them far), then the tree, near children first, so that the
     // reach shrinks early; the tree's entries that moved out of their leaf were seen as wanderers.
@@ -251,7 +263,7 @@ bool SweepIndex::Nearest(const std::vector<std::unique_ptr<PhysicsObject>>& obje
         }
     }
     if (search.tied) return false;
-    nearest = search.best;
+    nearest = Hit(search, segment);
     return true;
 }
 
@@ -306,9 +318,13 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
             }
         }
     }
-    std::sort(fan.begin(), fan.end(), [](const FanEntry& a, const FanEntry& b) {
-        return a.distanceSquared < b.distanceSquared || (a.distanceSquared == b.distanceSquared && a.slot < b.slot);
-    });
+    // A short list, mostly a few dozen: sorted in place by insertion.
+    for (std::size_t i = 1; i < fan.size(); ++i) {
+        const FanEntry moving = fan[i];
+        std::size_t at = i;
+        for (; at > 0 && fan[at - 1].distanceSquared > moving.distanceSquared; --at) fan[at] = fan[at - 1];
+        fan[at] = moving;
+    }
 
     for (std::size_t ray = 0; ray < directions.size(); ++ray) {
         Segment& segment = fanSegments[ray];
@@ -326,10 +342,15 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
             const float reach = segment.length + segment.grow;
             if (near.distanceSquared > reach * reach) break;
             if (!Touches(segment, near.min, near.max)) continue;
-            Consider(entries[near.slot], segment, radius, maxDistance, mask, triggers, near.counts, search);
+            const Entry& entry = entries[near.slot];
+            if (!near.local) {
+                near.localOrigin = LocalOrigin(entry, origin);
+                near.local = true;
+            }
+            Consider(entry, near.localOrigin, segment, radius, maxDistance, mask, triggers, near.counts, search);
         }
         if (search.tied) continue;
-        hits[ray] = search.best;
+        hits[ray] = Hit(search, segment);
         answered[ray] = 1;
     }
 }

@@ -90,18 +90,22 @@ private:
         Vec3 high{0.0f};
     };
 
-    /// The nearest hit so far of one cast, and whether another hit lies at exactly its distance.
+    /// The nearest hit so far of one cast (its entry and distance; the hit is made from them at
+    /// the end), and whether another hit lies at exactly its distance.
     struct Search {
-        std::optional<RaycastHit> best;
+        const Entry* nearest = nullptr;
+        float distance = 0.0f;
         bool tied = false;
     };
-    /// An entry near a fan, with the square of its bounds' distance from the fan's origin.
+    /// An entry near a fan, with what every ray of the fan shares.
     struct FanEntry {
         Vec3 min{0.0f};  // its bounds
         Vec3 max{0.0f};
-        float distanceSquared = 0.0f;
+        float distanceSquared = 0.0f;  // of its bounds from the fan's origin
         std::uint32_t slot = 0;
         std::int8_t counts = -1;  // whether the cast sees it (filters, not started in touch); -1 not yet known
+        bool local = false;       // localOrigin known
+        Vec3 localOrigin{0.0f};   // the fan's origin in a box's own frame
     };
 
     struct Tree {
@@ -121,13 +125,20 @@ private:
     /// The segment of a cast, reaching a little beyond maxDistance.
     static Segment Aim(const Vec3& origin, float radius, const Vec3& direction, float maxDistance);
     /// Whether the cast sees the entry at all: the query's filters, and that its start sphere
-    /// does not already touch it.
-    static bool Counts(const Entry& entry, const Vec3& origin, float radius, LayerMask mask, QueryTriggers triggers);
+    /// does not already touch it (`localOrigin` = the origin in a box's own frame).
+    static bool Counts(const Entry& entry, const Vec3& origin, const Vec3& localOrigin, float radius, LayerMask mask,
+                       QueryTriggers triggers);
     /// The tests of Bullet's walk for one candidate whose bounds touch the segment, in closed form
     /// and in the cheapest order; a nearer hit goes into `search` and shortens the segment.
     /// `counts` caches Counts (-1: not yet known).
-    static void Consider(const Entry& entry, Segment& segment, float radius, float maxDistance, LayerMask mask,
-                         QueryTriggers triggers, std::int8_t& counts, Search& search);
+    static void Consider(const Entry& entry, const Vec3& localOrigin, Segment& segment, float radius, float maxDistance,
+                         LayerMask mask, QueryTriggers triggers, std::int8_t& counts, Search& search);
+    /// The hit the search found, nothing when it found none.
+    static std::optional<RaycastHit> Hit(const Search& search, const Segment& segment);
+    /// The cast's origin in the entry's own frame (a box's; a sphere's is not used).
+    static Vec3 LocalOrigin(const Entry& entry, const Vec3& origin) {
+        return entry.shape.kind == WorldShape::Kind::Box ? entry.shape.Local(origin) : origin;
+    }
 
     std::vector<Entry> entries;
     Tree resting;                          // every closed-form entry, as it stood at the last rebuild

@@ -46,8 +46,11 @@ WorldShape WorldShape::Sphere(const Vec3& centre, float radius) {
 }
 
 Vec3 WorldShape::ClosestPoint(const Vec3& position) const {
+    return ClosestPoint(position, kind == Kind::Box ? Local(position) : position);
+}
+
+Vec3 WorldShape::ClosestPoint(const Vec3& position, const Vec3& local) const {
     if (kind == Kind::Box) {
-        const Vec3 local = toLocal * (position - centre);
         const Vec3 clamped = glm::clamp(local, -half, half);
         if (clamped == local) return position;
         return centre + rotation * clamped;
@@ -60,28 +63,37 @@ Vec3 WorldShape::ClosestPoint(const Vec3& position) const {
 
 bool WorldShape::Sweep(const Vec3& origin, const Vec3& direction, float castRadius, float maxDistance,
                        Collider* collider, RaycastHit& hit) const {
+    std::optional<float> distance =
+        SweepDistance(origin, kind == Kind::Box ? Local(origin) : origin, direction, castRadius, maxDistance);
+    if (!distance) return false;
+    Finish(origin, direction, *distance, collider, hit);
+    return true;
+}
+
+std::optional<float> WorldShape::SweepDistance(const Vec3& origin, const Vec3& localOrigin, const Vec3& direction,
+                                               float castRadius, float maxDistance) const {
+    std::optional<float> distance =
+        kind == Kind::Box
+            ? SphereSweep::RayToRoundedBox(localOrigin, toLocal * direction, half, castRadius, maxDistance)
+            : SphereSweep::RayToSphere(origin, direction, centre, radius + castRadius, maxDistance);
+    if (!distance || *distance <= 0.0f) return std::nullopt;
+    return distance;
+}
+
+void WorldShape::Finish(const Vec3& origin, const Vec3& direction, float distance, Collider* collider,
+                        RaycastHit& hit) const {
+    const Vec3 reached = origin + direction * distance;
+    hit.collider = collider;
+    hit.distance = distance;
     if (kind == Kind::Box) {
-        std::optional<float> distance = SphereSweep::RayToRoundedBox(toLocal * (origin - centre), toLocal * direction,
-                                                                     half, castRadius, maxDistance);
-        if (!distance || *distance <= 0.0f) return false;
-        const Vec3 reached = origin + direction * *distance;
-        hit.collider = collider;
-        hit.distance = *distance;
         hit.point = ClosestPoint(reached);
         hit.normal = Math::Normalized(reached - hit.point);
         if (glm::dot(hit.normal, hit.normal) < 0.5f) hit.normal = -direction;
-        return true;
+        return;
     }
-    std::optional<float> distance =
-        SphereSweep::RayToSphere(origin, direction, centre, radius + castRadius, maxDistance);
-    if (!distance || *distance <= 0.0f) return false;
-    const Vec3 reached = origin + direction * *distance;
-    hit.collider = collider;
-    hit.distance = *distance;
     hit.normal = Math::Normalized(reached - centre);
     if (glm::dot(hit.normal, hit.normal) < 0.5f) hit.normal = -direction;
     hit.point = centre + hit.normal * radius;
-    return true;
 }
 
 }  // namespace starlane

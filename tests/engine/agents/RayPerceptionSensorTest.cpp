@@ -28,9 +28,10 @@ struct SensorWorld {
             box.AddComponent<BoxCollider>(Vec3(20, 20, 1));
         }
     }
-    std::vector<float> Read(std::vector<float> angles, float endOffset = 0.0f) {
+    std::vector<float> Read(std::vector<float> angles, float endOffset = 0.0f,
+                            const std::vector<std::string>& tags = Tags) {
         VectorSensor out;
-        sensor->Perceive(Length, angles, Tags, 0.0f, endOffset, out);
+        sensor->Perceive(Length, angles, tags, 0.0f, endOffset, out);
         return std::vector<float>(out.Values().begin(), out.Values().end());
     }
     World world;
@@ -66,6 +67,14 @@ TEST(RayPerceptionSensor, RaysGoInAngleOrderAndTheEndOffsetTilts) {
     SensorWorld above("checkpoint", Vec3(0, 35, 126));
     EXPECT_EQ(above.Read({90}, 0.0f)[2], 1.0f);
     EXPECT_EQ(above.Read({90}, 70.0f)[1], 1.0f);
+}
+
+TEST(RayPerceptionSensor, EachReadingFollowsTheTagListItIsGiven) {
+    SensorWorld scene("checkpoint");
+    EXPECT_EQ(scene.Read({90}), (std::vector<float>{0, 1, 0, 0.5f}));
+    EXPECT_EQ(scene.Read({90}, 0.0f, {"checkpoint", "Untagged"}), (std::vector<float>{1, 0, 0, 0.5f}));
+    EXPECT_EQ(scene.Read({90}, 0.0f, {"gate"}), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(scene.Read({90}), (std::vector<float>{0, 1, 0, 0.5f}));
 }
 
 }  // namespace
