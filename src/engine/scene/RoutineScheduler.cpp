@@ -189,22 +189,38 @@ void RoutineScheduler::WaitRoutine(RoutineState& state, const std::shared_ptr<Ro
     pending.push_back(self);
 }
 
-void RoutineScheduler::ResumeList(RoutineScheduler& scheduler, List& list) {
+RoutineScheduler::List RoutineScheduler::Borrow(List& spare) {
+    List list = std::move(spare);
+    spare.clear();
+    return list;
+}
+
+void RoutineScheduler::GiveBack(List& spare, List& used) {
+    used.clear();  // drops the references as the list going away did
+    if (used.capacity() > spare.capacity()) spare = std::move(used);
+}
+
+void RoutineScheduler::ResumeList(List& list, List& spare) {
     if (list.empty()) return;
-    List ready;
+    // The list's waiters go on; it keeps a buffer for those that wait again meanwhile.
+    List ready = Borrow(spare);
     ready.swap(list);
-    for (const std::shared_ptr<RoutineState>& state : ready) scheduler.Resume(state);
+    for (const std::shared_ptr<RoutineState>& state : ready) Resume(state);
+    GiveBack(spare, ready);
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
     // Only waits begun before this pass count: a routine resumed here that waits again, even for
     // 0 s, goes on in a later frame.
-    List timedBefore;
+    List timedBefore = Borrow(spareTimedBefore);
     timedBefore.swap(timed);
-    ResumeList(*this, nextFrame);
-    if (timedBefore.empty()) return;
-    List due;
-    List waiting;
+    ResumeList(nextFrame, spareNextFrame);
+    if (timedBefore.empty()) {
+        GiveBack(spareTimedBefore, timedBefore);
+        return;
+    }
+    List due = Borrow(spareDue);
+    List waiting = Borrow(spareWaiting);
     waiting.reserve(timedBefore.size() + timed.size());
     for (std::shared_ptr<RoutineState>& state : timedBefore) {
         if (state->stopped || state->finished) continue;
@@ -230,11 +246,14 @@ void RoutineScheduler::ResumeFrameWaits() {
         state->condition = nullptr;
         Resume(state);
     }
+    GiveBack(spareDue, due);
+    GiveBack(spareWaiting, waiting);
+    GiveBack(spareTimedBefore, timedBefore);
 }
 
-void RoutineScheduler::ResumeFixedStepWaits() { ResumeList(*this, fixedStep); }
+void RoutineScheduler::ResumeFixedStepWaits() { ResumeList(fixedStep, spareFixedStep); }
 
-void RoutineScheduler::ResumeEndOfFrameWaits() { ResumeList(*this, endOfFrame); }
+void RoutineScheduler::ResumeEndOfFrameWaits() { ResumeList(endOfFrame, spareEndOfFrame); }
 
 std::size_t RoutineScheduler::WaitingCount() const {
     std::size_t count = 0;

@@ -48,7 +48,13 @@ private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(const std::shared_ptr<RoutineState>& state);
     std::shared_ptr<RoutineState> Shared(RoutineState& state) const;
-    static void ResumeList(RoutineScheduler& scheduler, List& list);
+    // Resumes every routine of `list`; `spare` lends the buffer the list gets meanwhile.
+    void ResumeList(List& list, List& spare);
+    // Kept buffers, so a frame's passes reuse their vectors instead of allocating: Borrow takes a
+    // spare's buffer (empty, or a fresh one when a nested pass holds it), GiveBack returns it
+    // emptied, keeping the larger of the two.
+    static List Borrow(List& spare);
+    static void GiveBack(List& spare, List& used);
 
     const Time& time;
     Log& log;
@@ -56,7 +62,9 @@ private:
     List timed;
     List fixedStep;
     List endOfFrame;
-    List pending;                           // waiting for another routine; kept alive here
+    List pending;  // waiting for another routine; kept alive here
+    // Kept buffers, empty between passes: each list trades its buffer with its own spare.
+    List spareNextFrame, spareFixedStep, spareEndOfFrame, spareTimedBefore, spareDue, spareWaiting;
     std::shared_ptr<RoutineState> current;  // the routine running now
 };
 

@@ -279,16 +279,25 @@ void World::Frame(double unscaledSeconds) {
     routines.ResumeEndOfFrameWaits();
 
     if (!delayedDestroys.empty()) {
-        std::vector<DelayedDestroy> waiting;
-        std::vector<DelayedDestroy> due;
-        for (DelayedDestroy& entry : delayedDestroys) {
+        // Split in place into those still waiting (kept in order) and the due ones, in a kept
+        // buffer: a frame with removals pending allocates nothing.
+        dueDestroys.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < delayedDestroys.size(); ++i) {
+            DelayedDestroy& entry = delayedDestroys[i];
             if (!entry.object) continue;
-            (time.seconds + StepToleranceSeconds >= entry.at ? due : waiting).push_back(std::move(entry));
+            if (time.seconds + StepToleranceSeconds >= entry.at) {
+                dueDestroys.push_back(std::move(entry));
+            } else {
+                if (kept != i) delayedDestroys[kept] = std::move(entry);
+                ++kept;
+            }
         }
-        delayedDestroys.swap(waiting);
-        for (DelayedDestroy& entry : due) {
+        delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(kept), delayedDestroys.end());
+        for (DelayedDestroy& entry : dueDestroys) {
             if (GameObject* object = entry.object.Get()) Destroy(*object);
         }
+        dueDestroys.clear();
     }
     RemoveDestroyed();
     if (scenes.pendingIndex >= 0) {

@@ -207,6 +207,7 @@ private:
         double at;
     };
     std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<DelayedDestroy> dueDestroys;  // this frame's due removals (a kept buffer)
     bool inFrame = false;
     std::uint64_t transformChanges = 0;
     std::unordered_map<std::string, std::uint32_t> tagIds{{"Untagged", 0}};

@@ -171,6 +171,23 @@ TEST(WorldHooks, DelayedDestructionWaitsForGameTime) {
     EXPECT_FALSE(object);
 }
 
+// Removals queued in any order each go at their own time, the ones still waiting kept.
+TEST(WorldHooks, DelayedDestructionsQueuedInAnyOrderEachGoOnTime) {
+    World world(testing::QuietSettings());
+    const std::vector<int> framesToGo = {60, 30, 120, 30, 90, 45};
+    std::vector<Ref<GameObject>> bombs;
+    for (int frames : framesToGo) {
+        bombs.emplace_back(&world.CreateObject("bomb"));
+        world.Destroy(*bombs.back(), static_cast<float>(frames) / 60.0f);
+    }
+    for (int frame = 1; frame <= 125; ++frame) {
+        world.Frame();
+        for (std::size_t i = 0; i < bombs.size(); ++i) {
+            ASSERT_EQ(static_cast<bool>(bombs[i]), frame < framesToGo[i]) << "bomb " << i << " at frame " << frame;
+        }
+    }
+}
+
 TEST(WorldHooks, FixedStepsFollowScaledTime) {
     struct Counter : Component {
         int steps = 0;
