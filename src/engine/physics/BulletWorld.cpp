@@ -1,6 +1,68 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <cassert>
+
 namespace starlane {
+
+void BulletWorld::updateAabbs() {
+    if (getForceUpdateAllAabbs()) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    assert(StaticsAsleep() && "a static collision object was woken: add it asleep and leave it so");
+    if (notStaticStale) {
+        notStatic.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticObject() || object->isActive()) notStatic.push_back(object);
+        }
+        notStaticStale = false;
+    }
+    // The same objects as Bullet's walk, in the same order: the order decides which pairs are
+    // found first, and so the solver's order.
+    for (btCollisionObject* object : notStatic) {
+        if (object->isActive()) updateSingleAabb(object);
+    }
+}
+
+bool BulletWorld::StaticsAsleep() const {
+    if (notStaticStale) return true;
+    std::size_t listed = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject* object = m_collisionObjects[i];
+        if (listed < notStatic.size() && notStatic[listed] == object) {
+            ++listed;
+        } else if (object->isActive()) {
+            return false;
+        }
+    }
+    return listed == notStatic.size();
+}
+
+void BulletWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    notStaticStale = true;
+}
+
+void BulletWorld::removeCollisionObject(btCollisionObject* object) {
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+    notStaticStale = true;
+}
+
+void BulletWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    notStaticStale = true;
+}
+
+void BulletWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    notStaticStale = true;
+}
+
+void BulletWorld::removeRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    notStaticStale = true;
+}
 
 void BulletWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
