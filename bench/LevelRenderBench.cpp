@@ -1,6 +1,7 @@
 // A full level drawn offscreen by llvmpipe on two threads, HUD included: level 1 with every pickup
 // and the obstacle pack placed, six ships (the player on the follow pilot, gadgets fired as soon
-// as they are ready), from the start button to the end of the race.
+// as they are ready), from the start button to the end of the race. The profile has answered the
+// privacy question, as a player has before the first race, so its dialog does not cover the race.
 // Counters: p50_ms and p95_ms of the whole frame (simulation, the 3D frame, the HUD and GL finish),
 // cpu_p50_ms and cpu_p95_ms of the main thread's own processor time in a frame (what llvmpipe does
 // there: vertices and triangle setup, and the game; its two raster threads are not counted, so this
@@ -8,9 +9,11 @@
 // instances drawn and culled, and triangles drawn. The small size shows what a frame costs whatever its pixel count.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "engine/ui/UiDrawSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/content/GameScenes.h"
+#include "game/flow/SaveSystem.h"
 #include "game/sim/HeadlessRace.h"
 
 namespace starlane {
@@ -56,6 +60,15 @@ void BM_LevelRendered(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // A profile that has answered the privacy question, in a folder of this run's own.
+    const std::filesystem::path dataFolder =
+        std::filesystem::temp_directory_path() / ("starlane-level-render-" + std::to_string(::getpid()));
+    PlayerData answered;
+    answered.firstLaunch = false;
+    if (!SaveSystem(dataFolder, log).Save(answered)) {
+        state.SkipWithError("the bench's profile cannot be written");
+        return;
+    }
     std::vector<double> frameMilliseconds;
     std::vector<double> cpuMilliseconds;
     RenderStats sums;
@@ -63,6 +76,7 @@ void BM_LevelRendered(benchmark::State& state) {
         WorldSettings settings;
         settings.logToStderr = false;
         settings.seed = 1;
+        settings.dataFolder = dataFolder;
         World world(settings);
         world.GetSystem<Screen>().SetSize(width, height);
         RenderSystem& rendering = world.GetSystem<RenderSystem>();
@@ -93,11 +107,13 @@ void BM_LevelRendered(benchmark::State& state) {
         hud.ClearOutput();
         rendering.ClearOutput();
         if (!error.empty()) {
+            std::filesystem::remove_all(dataFolder);
             state.SkipWithError(error.c_str());
             return;
         }
         benchmark::DoNotOptimize(report.finished);
     }
+    std::filesystem::remove_all(dataFolder);
     state.counters["frames"] = static_cast<double>(frameMilliseconds.size());
     state.counters["p50_ms"] = Percentile(frameMilliseconds, 0.5);
     state.counters["p95_ms"] = Percentile(frameMilliseconds, 0.95);
