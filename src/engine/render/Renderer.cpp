@@ -245,25 +245,31 @@ void Renderer::BuildBatches(const RenderQueue& queue, const CameraView& camera, 
     };
 
     seeThrough.clear();
+    opaqueDraws.clear();
+    const glm::vec3 forward = camera.Forward();
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const GpuMesh* mesh = Find(items[i].mesh);
         if (mesh == nullptr) {
             ++stats.skippedItems;
             continue;
         }
-        if (!frustum.Intersects(mesh->bounds.Transformed(items[i].model))) {
+        const Bounds world = mesh->bounds.Transformed(items[i].model);
+        if (!frustum.Intersects(world)) {
             ++stats.culledItems;
             continue;
         }
-        (items[i].material.blend == BlendMode::Opaque ? order : seeThrough).push_back(i);
+        if (items[i].material.blend == BlendMode::Opaque) {
+            opaqueDraws.push_back({items[i].mesh.index, NearestDepth(world, camera.position, forward), i});
+        } else {
+            seeThrough.push_back(i);
+        }
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return items[a].mesh.index < items[b].mesh.index; });
+    opaqueOrder.Sort(opaqueDraws);
+    for (const OpaqueDraw& draw : opaqueDraws) order.push_back(draw.item);
     appendRun(0, order.size());
     opaqueBatchCount = batches.size();
 
     const std::size_t opaqueCount = order.size();
-    const glm::vec3 forward = camera.Forward();
     for (const std::uint32_t i : seeThrough) {
         depths[i] = glm::dot(glm::vec3(items[i].model[3]) - camera.position, forward);
         order.push_back(i);

@@ -3,7 +3,7 @@
 // Order of a frame: clear; cull what lies wholly outside the camera's view (mesh items by their
 // mesh's box carried into world space, billboards by their size, trails by the box around their
 // points); opaque items, instanced (one draw call per mesh, whatever the
-// colours); the sky where nothing was drawn; see-through items back to front; trails;
+// colours), nearest first; the sky where nothing was drawn; see-through items back to front; trails;
 // particles; then, if asked, a screen-space overlay.
 //
 // Traps:
@@ -25,6 +25,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshHandle.h"
+#include "engine/render/OpaqueOrder.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTarget.h"
 
@@ -141,6 +142,8 @@ private:
     std::vector<float> depths;
     std::vector<float> colouredData;
     std::vector<std::uint32_t> seeThrough;
+    std::vector<OpaqueDraw> opaqueDraws;
+    OpaqueOrder opaqueOrder;
     std::vector<Billboard> shownBillboards;
 };
 
