@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -15,6 +18,33 @@ Transform::Transform(const Transform& other)
       localRotation(other.localRotation),
       localScale(other.localScale) {}
 
+namespace {
+
+// a * b with glm's own arithmetic, each column summed as ((a0 b0 + a1 b1) + a2 b2) + a3 b3, four
+// lanes at a time where the machine has them: the same bits as glm's operator*, which the
+// compiler leaves mostly scalar. Matrices are recomputed for every body at every physics step.
+Mat4 Multiply(const Mat4& a, const Mat4& b) {
+#if defined(__SSE2__)
+    const __m128 a0 = _mm_loadu_ps(&a[0][0]);
+    const __m128 a1 = _mm_loadu_ps(&a[1][0]);
+    const __m128 a2 = _mm_loadu_ps(&a[2][0]);
+    const __m128 a3 = _mm_loadu_ps(&a[3][0]);
+    Mat4 result;
+    for (int c = 0; c < 4; ++c) {
+        __m128 sum = _mm_mul_ps(a0, _mm_set1_ps(b[c][0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(b[c][1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(b[c][2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(b[c][3])));
+        _mm_storeu_ps(&result[c][0], sum);
+    }
+    return result;
+#else
+    return a * b;
+#endif
+}
+
+}  // namespace
+
 void Transform::MarkDirty() {
     hasChanged = true;
     ++GetWorld().transformChanges;
@@ -25,11 +55,11 @@ void Transform::MarkDirty() {
 
 void Transform::Recompute() const {
     if (!dirty) return;
-    Mat4 local =
-        glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.0f), localScale);
+    const Mat4 local = Multiply(Multiply(glm::translate(Mat4(1.0f), localPosition), glm::mat4_cast(localRotation)),
+                                glm::scale(Mat4(1.0f), localScale));
     if (parent) {
         parent->Recompute();
-        localToWorld = parent->localToWorld * local;
+        localToWorld = Multiply(parent->localToWorld, local);
         worldRotation = glm::normalize(parent->worldRotation * localRotation);
     } else {
         localToWorld = local;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,36 @@ TEST(Transform, WorldToLocalFollowsEveryMoveAbove) {
         for (int column = 0; column < 4; ++column) {
             EXPECT_TRUE(Near(Vec3(product[column]), Vec3(Mat4(1.0f)[column]))) << "column " << column;
         }
+    }
+}
+
+// Physics results depend on every bit of the world matrices: they must be glm's composition
+// (translate * rotate * scale, under the parent's matrix) exactly, signed zeros included.
+TEST(Transform, MatrixIsGlmsCompositionBitForBit) {
+    World world(testing::QuietSettings());
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> span(-50.0f, 50.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const float odd[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-30f, 3e7f};
+    auto pick = [&](int i) { return i % 3 == 0 ? odd[(i / 3) % 6] : span(random); };
+    Transform* parent = nullptr;
+    Mat4 parentExpected(1.0f);
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        Transform& transform = world.CreateObject("object", parent).GetTransform();
+        const Vec3 position(pick(i), pick(i + 1), pick(i + 2));
+        const Quat rotation = glm::normalize(Quat(unit(random), unit(random), unit(random), unit(random)));
+        const Vec3 scale(pick(i + 1) * 0.1f, 1.0f, i % 2 ? -2.0f : 0.5f);
+        transform.SetLocalPosition(position);
+        transform.SetLocalRotation(rotation);
+        transform.SetLocalScale(scale);
+        const Mat4 local = glm::translate(Mat4(1.0f), transform.LocalPosition()) *
+                           glm::mat4_cast(transform.LocalRotation()) * glm::scale(Mat4(1.0f), scale);
+        const Mat4 expected = parent ? parentExpected * local : local;
+        EXPECT_EQ(std::memcmp(&transform.LocalToWorldMatrix(), &expected, sizeof(Mat4)), 0);
+        // Chains of up to four, then a new root.
+        parent = i % 4 == 3 ? nullptr : &transform;
+        parentExpected = expected;
     }
 }
 
