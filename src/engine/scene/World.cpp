@@ -1,7 +1,6 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/scene/RemapContext.h"
 #include "engine/storage/DataFolder.h"
@@ -328,8 +327,13 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::RemoveDestroyed() {
+    // The pass's lists reuse kept buffers (taken out for the pass, so a removal nested in a hook
+    // gets lists of its own) and trade them with the queues, which keep theirs.
+    std::vector<Component*> components = std::move(removedComponents);
+    std::vector<GameObject*> roots = std::move(removedRoots);
+    std::vector<GameObject*> dying = std::move(removedObjects);
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
-        std::vector<Component*> components;
+        components.clear();
         components.swap(componentDestroyQueue);
         for (Component* component : components) {
             if (component->gameObject->destroyRequested) continue;  // goes with its object
@@ -340,9 +344,9 @@ void World::RemoveDestroyed() {
             component->StopAllRoutines();
             if (component->awoken) component->OnDestroy();
         }
-        std::vector<GameObject*> roots;
+        roots.clear();
         roots.swap(destroyQueue);
-        std::vector<GameObject*> dying;
+        dying.clear();
         for (GameObject* root : roots) {
             // A child whose parent also goes is handled with the parent.
             bool underDying = false;
@@ -393,11 +397,18 @@ void World::RemoveDestroyed() {
         if (!dying.empty()) {
             // Only this pass's objects: one destroyed from an OnDestroy above is already marked but
             // waits in the queue for the next pass (its hooks have not run yet).
-            const std::unordered_set<const GameObject*> gone(dying.begin(), dying.end());
-            std::erase_if(objects,
-                          [&gone](const std::unique_ptr<GameObject>& object) { return gone.count(object.get()); });
+            std::sort(dying.begin(), dying.end(), std::less<>());
+            std::erase_if(objects, [&dying](const std::unique_ptr<GameObject>& object) {
+                return std::binary_search(dying.begin(), dying.end(), object.get(), std::less<>());
+            });
         }
     }
+    components.clear();
+    roots.clear();
+    dying.clear();
+    removedComponents = std::move(components);
+    removedRoots = std::move(roots);
+    removedObjects = std::move(dying);
 }
 
 void World::CompactLists() {

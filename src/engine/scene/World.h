@@ -208,6 +208,10 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<DelayedDestroy> dueDestroys;  // this frame's due removals (a kept buffer)
+    // RemoveDestroyed's lists, kept empty between passes so removals reuse their buffers.
+    std::vector<Component*> removedComponents;
+    std::vector<GameObject*> removedRoots;
+    std::vector<GameObject*> removedObjects;
     bool inFrame = false;
     std::uint64_t transformChanges = 0;
     std::unordered_map<std::string, std::uint32_t> tagIds{{"Untagged", 0}};
