@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -159,32 +161,45 @@ std::vector<float> Fever(const ClipSynth& synth) {
 
 }  // namespace
 
+namespace {
+
+// Each clip's name and length (unit: s), in the order of GameClip.
+struct ClipInfo {
+    GameClip clip;
+    const char* name;
+    double seconds;
+};
+constexpr ClipInfo Infos[] = {
+    {GameClip::CountdownTick, "countdown-tick", 0.15},
+    {GameClip::Start, "start", 0.6},
+    {GameClip::MusicLoop, "music", 8.0},  // 16 beats at 120 per minute
+    {GameClip::Explosion, "explosion", 1.2},
+    {GameClip::Pickup, "pickup", 0.25},
+    {GameClip::Click, "click", 0.04},
+    {GameClip::Boost, "boost", 0.8},
+    {GameClip::SlotSpin, "slot-spin", 0.2},
+    {GameClip::SlotResult, "slot-result", 0.5},
+    {GameClip::Launch, "launch", 0.4},
+    {GameClip::Fever, "fever", 1.0},
+};
+
+const ClipInfo* Info(GameClip clip) {
+    const auto index = static_cast<std::size_t>(clip);
+    if (index >= std::size(Infos)) return nullptr;
+    assert(Infos[index].clip == clip && "GameClips: keep the table in the order of GameClip");
+    return &Infos[index];
+}
+
+}  // namespace
+
 const char* GameClips::Name(GameClip clip) {
-    switch (clip) {
-        case GameClip::CountdownTick:
-            return "countdown-tick";
-        case GameClip::Start:
-            return "start";
-        case GameClip::MusicLoop:
-            return "music";
-        case GameClip::Explosion:
-            return "explosion";
-        case GameClip::Pickup:
-            return "pickup";
-        case GameClip::Click:
-            return "click";
-        case GameClip::Boost:
-            return "boost";
-        case GameClip::SlotSpin:
-            return "slot-spin";
-        case GameClip::SlotResult:
-            return "slot-result";
-        case GameClip::Launch:
-            return "launch";
-        case GameClip::Fever:
-            return "fever";
-    }
-    return "unknown";
+    const ClipInfo* info = Info(clip);
+    return info ? info->name : "unknown";
+}
+
+double GameClips::Seconds(GameClip clip) {
+    const ClipInfo* info = Info(clip);
+    return info ? info->seconds : 0.0;
 }
 
 namespace {
@@ -234,34 +249,6 @@ std::vector<float> Synthesise(const ClipSynth& synth, GameClip clip) {
 }
 
 }  // namespace
-
-double GameClips::Seconds(GameClip clip) {
-    switch (clip) {
-        case GameClip::CountdownTick:
-            return 0.15;
-        case GameClip::Start:
-            return 0.6;
-        case GameClip::MusicLoop:
-            return 8.0;  // 16 beats at 120 per minute
-        case GameClip::Explosion:
-            return 1.2;
-        case GameClip::Pickup:
-            return 0.25;
-        case GameClip::Click:
-            return 0.04;
-        case GameClip::Boost:
-            return 0.8;
-        case GameClip::SlotSpin:
-            return 0.2;
-        case GameClip::SlotResult:
-            return 0.5;
-        case GameClip::Launch:
-            return 0.4;
-        case GameClip::Fever:
-            return 1.0;
-    }
-    return 0.0;
-}
 
 int GameClips::SynthesisedCount() { return synthesised.load(std::memory_order_relaxed); }
 
