@@ -10,21 +10,26 @@ namespace starlane {
 void RayPerceptionSensor::Perceive(float rayLength, std::span<const float> anglesDegrees,
                                    const std::vector<std::string>& detectableTags, float startOffset, float endOffset,
                                    VectorSensor& out) const {
-    PhysicsWorld& physics = GetWorld().GetSystem<PhysicsWorld>();
+    // The world's physics and the tags as numbers (a hit's tag is then one number compared with
+    // a few) are kept: a world keeps its systems, and a tag its number, for the world's life. A
+    // copy of the sensor made into another world looks them up again.
+    World& world = GetWorld();
+    if (seenWorld != &world) {
+        seenWorld = &world;
+        seenPhysics = &world.GetSystem<PhysicsWorld>();
+        tagNames.clear();
+    }
+    PhysicsWorld& physics = *seenPhysics;
+    std::vector<std::uint32_t>& tagIds = tagIdScratch;
+    if (tagNames.empty() || detectableTags != tagNames) {
+        tagNames = detectableTags;
+        tagIds.clear();
+        for (const std::string& tag : detectableTags) tagIds.push_back(world.InternTag(tag));
+    }
     const Transform& self = GetTransform();
     const Vec3 origin = self.Position() + Vec3(0.0f, startOffset, 0.0f);
     const Quat rotation = self.Rotation();
     const std::size_t slots = detectableTags.size() + 2;
-    // The tags as numbers: a hit's tag is then one number compared with a few. A tag keeps its
-    // number for the world's life, so the numbers of the last list asked for are kept (a copy
-    // of the sensor made into another world numbers them again).
-    std::vector<std::uint32_t>& tagIds = tagIdScratch;
-    if (tagWorld != &GetWorld() || detectableTags != tagNames) {
-        tagWorld = &GetWorld();
-        tagNames = detectableTags;
-        tagIds.clear();
-        for (const std::string& tag : detectableTags) tagIds.push_back(GetWorld().InternTag(tag));
-    }
     // The group's rays are cast as one fan (one origin, radius and length), the hits as one cast
     // per ray would give them.
     std::vector<Vec3>& directions = directionScratch;

@@ -37,7 +37,8 @@ private:
     mutable std::vector<float> readingScratch;
     mutable std::vector<Vec3> directionScratch;
     mutable std::vector<std::optional<RaycastHit>> hitScratch;
-    mutable const World* tagWorld = nullptr;          // the world that numbered tagNames
+    mutable const World* seenWorld = nullptr;  // the world of seenPhysics and tagIdScratch
+    mutable PhysicsWorld* seenPhysics = nullptr;
     mutable std::vector<std::string> tagNames;        // the tags of tagIdScratch
     mutable std::vector<std::uint32_t> tagIdScratch;  // their numbers in the world
 };

@@ -160,6 +160,24 @@ inline bool SweepIndex::Touches(const Segment& segment, const Vec3& min, const V
     return true;
 }
 
+inline bool SweepIndex::TouchesFromOrigin(const Segment& segment, const Vec3& low, const Vec3& high) {
+    // The slab test of Touches on the same numbers: (min - grow) - origin, (max + grow) - origin.
+    float enter = 0.0f;
+    float leave = segment.length;
+    for (int i = 0; i < 3; ++i) {
+        if (segment.parallel[i]) {
+            if (low[i] > 0.0f || high[i] < 0.0f) return false;
+            continue;
+        }
+        float t1 = low[i] * segment.inverse[i];
+        float t2 = high[i] * segment.inverse[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+    }
+    return enter <= leave;
+}
+
 inline void SweepIndex::Reach(Segment& segment, float length) {
     segment.length = length;
     const Vec3 end = segment.origin + segment.direction * length;
@@ -292,25 +310,34 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
     }
     // Every entry near the fan once (each either in the tree or a wanderer, never both), nearest
     // to the origin first.
-    fan.clear();
+    if (fan.size() < entries.size()) fan.resize(entries.size());
+    fanCount = 0;
+    const Vec3 grow(fanSegments.front().grow);
     auto gather = [&](std::uint32_t slot) {
         const WorldShape& shape = entries[slot].shape;
         if (!overlaps(shape.boundsMin, shape.boundsMax)) return;
         const Vec3 away = glm::clamp(origin, shape.boundsMin, shape.boundsMax) - origin;
-        fan.push_back(FanEntry{shape.boundsMin, shape.boundsMax, glm::dot(away, away), slot});
+        FanEntry& near = fan[fanCount++];
+        near.low = (shape.boundsMin - grow) - origin;
+        near.high = (shape.boundsMax + grow) - origin;
+        near.distanceSquared = glm::dot(away, away);
+        near.slot = slot;
+        near.counts = -1;
+        near.local = false;
     };
     for (std::uint32_t slot : wandering) gather(slot);
     if (!resting.nodes.empty()) {
-        stack.clear();
-        stack.push_back(0);
-        while (!stack.empty()) {
-            const Node& node = resting.nodes[stack.back()];
-            const std::uint32_t at = stack.back();
-            stack.pop_back();
+        // The tree is halved at each level, so its depth stays far below the stack's size.
+        std::uint32_t pending[64];
+        std::size_t depth = 0;
+        pending[depth++] = 0;
+        while (depth > 0) {
+            const std::uint32_t at = pending[--depth];
+            const Node& node = resting.nodes[at];
             if (!overlaps(node.min, node.max)) continue;
             if (node.count == 0) {
-                stack.push_back(node.first);
-                stack.push_back(at + 1);
+                pending[depth++] = node.first;
+                pending[depth++] = at + 1;
                 continue;
             }
             for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
@@ -319,7 +346,7 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
         }
     }
     // A short list, mostly a few dozen: sorted in place by insertion.
-    for (std::size_t i = 1; i < fan.size(); ++i) {
+    for (std::size_t i = 1; i < fanCount; ++i) {
         const FanEntry moving = fan[i];
         std::size_t at = i;
         for (; at > 0 && fan[at - 1].distanceSquared > moving.distanceSquared; --at) fan[at] = fan[at - 1];
@@ -336,12 +363,13 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
         }
         if (nearOpen) continue;
         Search search;
-        for (FanEntry& near : fan) {
+        for (std::size_t k = 0; k < fanCount; ++k) {
+            FanEntry& near = fan[k];
             // Beyond the reach plus the cast's radius (with slack) nothing of the entry can be met
             // this near, and every later entry lies farther still.
             const float reach = segment.length + segment.grow;
             if (near.distanceSquared > reach * reach) break;
-            if (!Touches(segment, near.min, near.max)) continue;
+            if (!TouchesFromOrigin(segment, near.low, near.high)) continue;
             const Entry& entry = entries[near.slot];
             if (!near.local) {
                 near.localOrigin = LocalOrigin(entry, origin);

@@ -99,13 +99,13 @@ private:
     };
     /// An entry near a fan, with what every ray of the fan shares.
     struct FanEntry {
-        Vec3 min{0.0f};  // its bounds
-        Vec3 max{0.0f};
-        float distanceSquared = 0.0f;  // of its bounds from the fan's origin
-        std::uint32_t slot = 0;
-        std::int8_t counts = -1;  // whether the cast sees it (filters, not started in touch); -1 not yet known
-        bool local = false;       // localOrigin known
-        Vec3 localOrigin{0.0f};   // the fan's origin in a box's own frame
+        Vec3 low;  // its bounds grown by the cast's slack, from the fan's origin
+        Vec3 high;
+        float distanceSquared;  // of its bounds from the fan's origin
+        std::uint32_t slot;
+        std::int8_t counts;  // whether the cast sees it (filters, not started in touch); -1 not yet known
+        bool local;          // localOrigin known
+        Vec3 localOrigin;    // the fan's origin in a box's own frame
     };
 
     struct Tree {
@@ -120,6 +120,8 @@ private:
     /// Computes the moved entries' shapes; those that left their leaf's bounds become wanderers.
     void Settle();
     static bool Touches(const Segment& segment, const Vec3& min, const Vec3& max);
+    /// Touches for a box already grown by the segment's slack and moved by minus its origin.
+    static bool TouchesFromOrigin(const Segment& segment, const Vec3& low, const Vec3& high);
     /// Sets how far the segment reaches (units), with its bounds.
     static void Reach(Segment& segment, float length);
     /// The segment of a cast, reaching a little beyond maxDistance.
@@ -147,8 +149,9 @@ private:
     std::vector<std::uint32_t> open;       // shapes without closed form
     std::vector<std::uint32_t> stack;      // scratch of the tree walk
     std::vector<Segment> fanSegments;      // scratch of a fan: one per ray
-    std::vector<FanEntry> fan;             // scratch of a fan: the entries near it, nearest first
-    std::vector<std::uint32_t> fanOpen;    // scratch of a fan: the shapes without closed form near it
+    std::vector<FanEntry> fan;             // scratch of a fan: the entries near it (fanCount), nearest first
+    std::size_t fanCount = 0;
+    std::vector<std::uint32_t> fanOpen;  // scratch of a fan: the shapes without closed form near it
     bool structureChanged = true;
 };
 
