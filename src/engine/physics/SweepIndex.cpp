@@ -310,17 +310,20 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
     }
     // Every entry near the fan once (each either in the tree or a wanderer, never both), nearest
     // to the origin first.
-    if (fan.size() < entries.size()) fan.resize(entries.size());
+    if (fan.size() < entries.size()) {
+        fan.resize(entries.size());
+        fanOrder.resize(entries.size());
+    }
     fanCount = 0;
     const Vec3 grow(fanSegments.front().grow);
     auto gather = [&](std::uint32_t slot) {
         const WorldShape& shape = entries[slot].shape;
         if (!overlaps(shape.boundsMin, shape.boundsMax)) return;
         const Vec3 away = glm::clamp(origin, shape.boundsMin, shape.boundsMax) - origin;
+        fanOrder[fanCount] = FanOrder{glm::dot(away, away), static_cast<std::uint32_t>(fanCount)};
         FanEntry& near = fan[fanCount++];
         near.low = (shape.boundsMin - grow) - origin;
         near.high = (shape.boundsMax + grow) - origin;
-        near.distanceSquared = glm::dot(away, away);
         near.slot = slot;
         near.counts = -1;
         near.local = false;
@@ -347,10 +350,11 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
     }
     // A short list, mostly a few dozen: sorted in place by insertion.
     for (std::size_t i = 1; i < fanCount; ++i) {
-        const FanEntry moving = fan[i];
+        const FanOrder moving = fanOrder[i];
         std::size_t at = i;
-        for (; at > 0 && fan[at - 1].distanceSquared > moving.distanceSquared; --at) fan[at] = fan[at - 1];
-        fan[at] = moving;
+        for (; at > 0 && fanOrder[at - 1].distanceSquared > moving.distanceSquared; --at)
+            fanOrder[at] = fanOrder[at - 1];
+        fanOrder[at] = moving;
     }
 
     for (std::size_t ray = 0; ray < directions.size(); ++ray) {
@@ -364,11 +368,11 @@ void SweepIndex::NearestFan(const std::vector<std::unique_ptr<PhysicsObject>>& o
         if (nearOpen) continue;
         Search search;
         for (std::size_t k = 0; k < fanCount; ++k) {
-            FanEntry& near = fan[k];
             // Beyond the reach plus the cast's radius (with slack) nothing of the entry can be met
             // this near, and every later entry lies farther still.
             const float reach = segment.length + segment.grow;
-            if (near.distanceSquared > reach * reach) break;
+            if (fanOrder[k].distanceSquared > reach * reach) break;
+            FanEntry& near = fan[fanOrder[k].at];
             if (!TouchesFromOrigin(segment, near.low, near.high)) continue;
             const Entry& entry = entries[near.slot];
             if (!near.local) {

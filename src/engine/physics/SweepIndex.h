@@ -101,11 +101,16 @@ private:
     struct FanEntry {
         Vec3 low;  // its bounds grown by the cast's slack, from the fan's origin
         Vec3 high;
-        float distanceSquared;  // of its bounds from the fan's origin
         std::uint32_t slot;
         std::int8_t counts;  // whether the cast sees it (filters, not started in touch); -1 not yet known
         bool local;          // localOrigin known
         Vec3 localOrigin;    // the fan's origin in a box's own frame
+    };
+
+    /// A fan's entry by the square of its bounds' distance from the fan's origin.
+    struct FanOrder {
+        float distanceSquared;
+        std::uint32_t at;  // in `fan`
     };
 
     struct Tree {
@@ -149,7 +154,8 @@ private:
     std::vector<std::uint32_t> open;       // shapes without closed form
     std::vector<std::uint32_t> stack;      // scratch of the tree walk
     std::vector<Segment> fanSegments;      // scratch of a fan: one per ray
-    std::vector<FanEntry> fan;             // scratch of a fan: the entries near it (fanCount), nearest first
+    std::vector<FanEntry> fan;             // scratch of a fan: the entries near it (fanCount of them)
+    std::vector<FanOrder> fanOrder;        // scratch of a fan: the entries, nearest first
     std::size_t fanCount = 0;
     std::vector<std::uint32_t> fanOpen;  // scratch of a fan: the shapes without closed form near it
     bool structureChanged = true;
