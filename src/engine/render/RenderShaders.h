@@ -4,7 +4,9 @@
 namespace starlane::RenderShaders {
 
 // Meshes, instanced: per-vertex position, normal, colour, glow; per-instance model matrix,
-// colour and (emissive flag, emission).
+// colour and (emissive flag, emission). The light is worked out per vertex: the meshes are
+// low-poly (flat faces light the same either way) and a software rasteriser then shades each
+// pixel from one interpolated colour.
 inline constexpr const char* MeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,44 +19,33 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColour;
 layout(location = 9) in vec2 iShading;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uAmbientUp;
+uniform vec3 uAmbientDown;
 out vec4 vColour;
-out float vGlow;
-out float vEmission;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 c0 = model[0].xyz;
     vec3 c1 = model[1].xyz;
     vec3 c2 = model[2].xyz;
     // Cofactor matrix: the inverse transpose up to scale, right under non-uniform scale.
-    vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
-    vNormal = n;
-    vColour = aColour * iColour;
-    vGlow = max(aGlow, iShading.x);
-    vEmission = iShading.y;
+    vec3 n = normalize(cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z);
+    vec4 colour = aColour * iColour;
+    float diffuse = max(dot(n, -uSunDirection), 0.0);
+    vec3 ambient = mix(uAmbientDown, uAmbientUp, n.y * 0.5 + 0.5);
+    vec3 lit = colour.rgb * (ambient + uSunColour * diffuse);
+    vec3 glowing = colour.rgb * iShading.y;
+    vColour = vec4(mix(lit, glowing, max(aGlow, iShading.x)), colour.a);
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 
 inline constexpr const char* MeshFragment = R"(#version 300 es
 precision highp float;
-in vec3 vNormal;
 in vec4 vColour;
-in float vGlow;
-in float vEmission;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColour;
-uniform vec3 uAmbientUp;
-uniform vec3 uAmbientDown;
 out vec4 outColour;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uSunDirection), 0.0);
-    vec3 ambient = mix(uAmbientDown, uAmbientUp, n.y * 0.5 + 0.5);
-    vec3 lit = vColour.rgb * (ambient + uSunColour * diffuse);
-    vec3 glowing = vColour.rgb * vEmission;
-    outColour = vec4(mix(lit, glowing, vGlow), vColour.a);
-}
+void main() { outColour = vColour; }
 )";
 
 // The sky: one triangle over the whole screen at the far plane; the direction of each pixel

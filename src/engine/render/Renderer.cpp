@@ -428,9 +428,14 @@ void Renderer::Render(const RenderQueue& queue, const CameraView& camera, const 
     glCullFace(GL_BACK);
     // Our triangles have cross(b - a, c - a) outward; in a left-handed world that is clockwise on screen.
     glFrontFace(GL_CW);
-    const glm::vec3 clear = environment.sky.horizonColour;
-    glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With the sky on, every pixel gets either an opaque item or the sky, so only depth is cleared.
+    if (environment.sky.enabled) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        const glm::vec3 clear = environment.sky.horizonColour;
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     const glm::mat4 viewProjection = camera.ProjectionMatrix(target.width, target.height) * camera.ViewMatrix();
     const Frustum frustum = Frustum::FromViewProjection(viewProjection);

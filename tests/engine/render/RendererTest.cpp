@@ -132,6 +132,26 @@ TEST_F(RendererTest, EmissiveKeepsItsColourWhileLitDependsOnTheSun) {
     EXPECT_NEAR(Draw(sunny).ColourAt(Width / 2, Height / 2).x, 0.8f, 0.02f);
 }
 
+TEST_F(RendererTest, AmbientLightComesFromAboveAndBelowByTheFacesDirection) {
+    const MeshHandle box = renderer->CreateMesh(MeshBuilder::Box(glm::vec3(2.0f)));
+    Environment environment = PlainSky({0.0f, 0.0f, 0.0f});
+    environment.sunColour = glm::vec3(0.0f);
+    environment.ambientUpColour = {0.8f, 0.0f, 0.0f};
+    environment.ambientDownColour = {0.0f, 0.0f, 0.6f};
+    queue.Add(box, Material::LitColour({1.0f, 1.0f, 1.0f, 1.0f}), At({0.0f, 0.0f, 0.0f}));
+    // Looking straight down at the top face, then straight up at the bottom one.
+    camera.position = {0.0f, 5.0f, 0.0f};
+    camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec4 top = Draw(environment).ColourAt(Width / 2, Height / 2);
+    EXPECT_NEAR(top.x, 0.8f, 0.02f);
+    EXPECT_NEAR(top.z, 0.0f, 0.02f);
+    camera.position = {0.0f, -5.0f, 0.0f};
+    camera.rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec4 bottom = Draw(environment).ColourAt(Width / 2, Height / 2);
+    EXPECT_NEAR(bottom.x, 0.0f, 0.02f);
+    EXPECT_NEAR(bottom.z, 0.6f, 0.02f);
+}
+
 TEST_F(RendererTest, TintMultipliesTheColour) {
     const MeshHandle box = renderer->CreateMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     Material material = Material::Glow({1.0f, 1.0f, 1.0f, 1.0f});
