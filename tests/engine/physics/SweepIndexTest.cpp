@@ -163,32 +163,32 @@ struct Field {
         t.Sphere(t.Object("new" + std::to_string(round), Anywhere()), 2.0f);
         t.Steps(1);
     }
+
+    // Six rounds of `compare(count)` (it returns how many disagreed): before the moves, after
+    // them, after the changes; then the bodies fly on.
+    template <class Compare>
+    void Rounds(Compare compare, int first, int then) {
+        for (int round = 0; round < 6; ++round) {
+            EXPECT_EQ(compare(first), 0) << "round " << round;
+            Move(round);
+            EXPECT_EQ(compare(then), 0) << "after the moves of round " << round;
+            Change(round);
+            EXPECT_EQ(compare(then), 0) << "after the changes of round " << round;
+            t.Steps(2);
+        }
+    }
 };
 
 TEST(SweepIndex, AnswersAsBulletsWalkWhileThingsMoveComeAndGo) {
     Field field;
-    for (int round = 0; round < 6; ++round) {
-        EXPECT_EQ(field.Compare(300), 0) << "round " << round;
-        field.Move(round);
-        EXPECT_EQ(field.Compare(100), 0) << "after the moves of round " << round;
-        field.Change(round);
-        EXPECT_EQ(field.Compare(100), 0) << "after the changes of round " << round;
-        field.t.Steps(2);  // the bodies fly on
-    }
+    field.Rounds([&field](int casts) { return field.Compare(casts); }, 300, 100);
     EXPECT_GT(field.t.physics.IndexedCasts(), 2000u) << "most casts are answered by the index";
     EXPECT_GT(field.hits, 1000) << "about half the casts hit something";
 }
 
 TEST(SweepIndex, AFanAnswersAsEachRayAloneWhileThingsMoveComeAndGo) {
     Field field;
-    for (int round = 0; round < 6; ++round) {
-        EXPECT_EQ(field.CompareFans(60), 0) << "round " << round;
-        field.Move(round);
-        EXPECT_EQ(field.CompareFans(20), 0) << "after the moves of round " << round;
-        field.Change(round);
-        EXPECT_EQ(field.CompareFans(20), 0) << "after the changes of round " << round;
-        field.t.Steps(2);
-    }
+    field.Rounds([&field](int fans) { return field.CompareFans(fans); }, 60, 20);
     EXPECT_GT(field.t.physics.IndexedCasts(), 2000u) << "most rays are answered by the index";
 }
 
