@@ -1,6 +1,6 @@
 // Figures beside their floors, measured in one run: a race's fixed step against Bullet's bare
-// step for the same world, a sensor cast against a bare ray-box test, and a training agent step
-// against one ship's share of the race's fixed step.
+// step for the same world, a sensor cast (alone, and within its fan) against a bare ray-box test,
+// and a training agent step against one ship's share of the race's fixed step.
 //
 // The world is level 1's race with every pickup and the obstacle pack placed (range(0) 1), or
 // the bare track (0), the player on the follow steering firing its gadgets. The race step is
@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "ShippedTraining.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -45,6 +46,7 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 
 struct Floors {
     double castSeconds = 0.0;
+    double fanCastSeconds = 0.0;
     double rayBoxSeconds = 0.0;
     double bulletSeconds = 0.0;
     double spentSeconds = 0.0;
@@ -75,6 +77,18 @@ void MeasureFloors(World& world, Floors& floors) {
         }
     }
     floors.castSeconds += Since(start) / (CastRepeats * RayCount);
+    // The same rays as the sensor casts them: one fan per group (3, 3 and 7 rays).
+    std::optional<RaycastHit> fanHits[RayCount];
+    const std::span<const Vec3> rays(directions);
+    const std::span<std::optional<RaycastHit>> hits(fanHits);
+    start = Clock::now();
+    for (int r = 0; r < CastRepeats; ++r) {
+        physics.SphereCastFan(origin, CastRadius, rays.subspan(0, 3), RayLength, hits.subspan(0, 3));
+        physics.SphereCastFan(origin, CastRadius, rays.subspan(3, 3), RayLength, hits.subspan(3, 3));
+        physics.SphereCastFan(origin, CastRadius, rays.subspan(6), RayLength, hits.subspan(6));
+        benchmark::DoNotOptimize(fanHits);
+    }
+    floors.fanCastSeconds += Since(start) / (CastRepeats * RayCount);
     // A wall slab 40 units ahead of the ship, in its own frame.
     const Vec3 half(20.0f, 20.0f, 1.0f);
     const Vec3 fromBox = -Vec3(0.0f, 0.0f, 40.0f);
@@ -135,6 +149,7 @@ void BM_RaceStepOverFloor(benchmark::State& state) {
     state.counters["bullet_us_per_step"] = floors.bulletSeconds / runs * 1e6;
     state.counters["race_over_bullet"] = stepSeconds / floors.bulletSeconds;
     state.counters["cast_ns"] = floors.castSeconds / runs * 1e9;
+    state.counters["fan_cast_ns"] = floors.fanCastSeconds / runs * 1e9;
     state.counters["raybox_ns"] = floors.rayBoxSeconds / runs * 1e9;
     state.counters["cast_over_raybox"] = floors.castSeconds / floors.rayBoxSeconds;
     state.counters["ship_step_us"] = shipStepSeconds / runs * 1e6;
