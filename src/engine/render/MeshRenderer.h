@@ -25,6 +25,12 @@ public:
     std::shared_ptr<const MeshData> mesh;
     /// How it looks; change colour or tint at any time.
     Material material;
+    /// A lighter mesh drawn instead of `mesh` when the object lies farther than `farDistance`
+    /// from the camera; null always draws `mesh`. Share it as `mesh` is shared.
+    std::shared_ptr<const MeshData> farMesh;
+    /// From this distance between the camera and the object's origin on, `farMesh` is drawn
+    /// (unit: world units, >= 0).
+    float farDistance = 0.0f;
 
     void OnEnable() override;
     void OnDisable() override;

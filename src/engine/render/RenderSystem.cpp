@@ -100,11 +100,15 @@ void RenderSystem::Draw() {
     const RenderTarget output = target();
     if (output.width <= 0 || output.height <= 0) return;  // a minimised window
 
+    const Camera* camera = ActiveCamera();
+    const CameraView view = camera != nullptr ? camera->View() : CameraView{};
     queue.Clear();
     for (MeshRenderer* meshRenderer : meshRenderers) {
         if (!meshRenderer->Enabled() || meshRenderer->mesh == nullptr) continue;
-        queue.Add(Upload(meshRenderer->mesh), meshRenderer->material,
-                  meshRenderer->GetTransform().LocalToWorldMatrix());
+        const glm::mat4 model = meshRenderer->GetTransform().LocalToWorldMatrix();
+        const bool far = meshRenderer->farMesh != nullptr &&
+                         glm::distance(glm::vec3(model[3]), view.position) >= meshRenderer->farDistance;
+        queue.Add(Upload(far ? meshRenderer->farMesh : meshRenderer->mesh), meshRenderer->material, model);
     }
     for (TrailEffect* trail : trailEffects) {
         if (trail->Enabled()) queue.AddTrail(trail->Ribbon());
@@ -112,8 +116,7 @@ void RenderSystem::Draw() {
     for (ParticleEffect* effect : particleEffects) {
         if (effect->Enabled()) queue.AddParticles(effect->Emitter());
     }
-    const Camera* camera = ActiveCamera();
-    renderer->Render(queue, camera != nullptr ? camera->View() : CameraView{}, environment, output);
+    renderer->Render(queue, view, environment, output);
 
     const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     if (lastDraw) overlay.Record(std::chrono::duration<float>(now - *lastDraw).count());

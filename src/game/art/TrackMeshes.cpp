@@ -32,6 +32,13 @@ MeshData TrackMeshes::RingGate(float radius, float thickness, const glm::vec4& c
     return b.Build();
 }
 
+MeshData TrackMeshes::RingGateFar(float radius, float thickness, const glm::vec4& colour) {
+    // The lights stand out of the ring's inner edge by a twentieth of its thickness, far below a
+    // pixel from afar, so they are left out; the tube's square section still spans the full width
+    // seen through the gate.
+    return MeshBuilder().SetColour(colour).AddTorus(glm::vec3(0.0f), radius + thickness, thickness, 24, 4).Build();
+}
+
 MeshData TrackMeshes::FinishArch(float width, float height) {
     assert(width > 0.0f && height > 0.0f && "The arch needs a positive width and height");
     MeshBuilder b;

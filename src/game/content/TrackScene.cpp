@@ -33,18 +33,28 @@ GameObject& MakeGateTemplate(World& world, const char* name, const Vec3& size, G
     return gate;
 }
 
+// From this far away (unit: m) gates show their lighter mesh; there a ring is about 12 pixels
+// wide at 540x960 and its coarser outline is off by a pixel or so.
+constexpr float GateFarDistanceMetres = 80.0f;
+
+// The gate's look: its mesh near the camera and the lighter one from GateFarDistanceMetres on.
+void AddGateLook(GameObject& visual, float ring, float thickness, const glm::vec4& colour, float emission) {
+    MeshRenderer& look = visual.AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, thickness, colour)),
+                                                           Material::Glow(colour, emission));
+    look.farMesh = ShareMesh(TrackMeshes::RingGateFar(ring, thickness, colour));
+    look.farDistance = GateFarDistanceMetres;
+}
+
 void BuildGates(World& world, SpaceArea& area, const LevelData& level) {
     const glm::vec4 checkpointColour(level.theme.gateColour, 1.0f);
     const glm::vec4 boostColour(level.theme.boostColour, 1.0f);
     GameObject* visual = nullptr;
     GameObject& checkpoint = MakeGateTemplate(world, "Checkpoint", level.checkpointSize, visual);
     float ring = std::min(level.checkpointSize.x, level.checkpointSize.y) / 2.0f;
-    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 0.6f, checkpointColour)),
-                                       Material::Glow(checkpointColour, 0.6f));
+    AddGateLook(*visual, ring, 0.6f, checkpointColour, 0.6f);
     GameObject& boost = MakeGateTemplate(world, "BoostGate", level.boostSize, visual);
     ring = std::min(level.boostSize.x, level.boostSize.y) / 2.0f;
-    visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::RingGate(ring, 1.0f, boostColour)),
-                                       Material::Glow(boostColour, 1.0f));
+    AddGateLook(*visual, ring, 1.0f, boostColour, 1.0f);
     GameObject& finish = MakeGateTemplate(world, "Finish", level.finishSize, visual);
     finish.SetTag(Tags::FinishLine);
     visual->AddComponent<MeshRenderer>(ShareMesh(TrackMeshes::FinishArch(level.finishSize.x, level.finishSize.y)),

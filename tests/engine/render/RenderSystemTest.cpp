@@ -74,6 +74,35 @@ TEST_F(RenderSystemTest, DrawsEnabledActiveMeshRenderersOnly) {
     EXPECT_EQ(CentrePixel(), glm::u8vec4(0, 0, 0, 255));
 }
 
+TEST_F(RenderSystemTest, TheFarMeshIsDrawnFromItsDistanceOn) {
+    GameObject& box = Box({0.0f, 0.0f, 20.0f}, {1, 0, 0, 1});
+    MeshRenderer& look = *box.GetComponent<MeshRenderer>();
+    const std::shared_ptr<const MeshData> ball = ShareMesh(MeshBuilder::Sphere(0.5f));
+    const long long boxTriangles = static_cast<long long>(boxMesh->indices.size() / 3);
+    const long long ballTriangles = static_cast<long long>(ball->indices.size() / 3);
+    ASSERT_NE(boxTriangles, ballTriangles);
+    struct Case {
+        const char* name;
+        bool withFarMesh;
+        float cameraZ;
+        long long triangles;
+    };
+    const Case cases[] = {
+        {"near: the mesh", true, 10.0f, boxTriangles},
+        {"at the distance: the far mesh", true, 5.0f, ballTriangles},
+        {"beyond it: the far mesh", true, 0.0f, ballTriangles},
+        {"no far mesh: the mesh at any distance", false, 0.0f, boxTriangles},
+    };
+    for (const Case& c : cases) {
+        look.farMesh = c.withFarMesh ? ball : nullptr;
+        look.farDistance = 15.0f;
+        cameraObject->GetTransform().SetPosition({0.0f, 0.0f, c.cameraZ});
+        world.Frame();
+        EXPECT_EQ(renderer->LastStats().triangles, c.triangles) << c.name;
+        EXPECT_EQ(CentrePixel(), glm::u8vec4(255, 0, 0, 255)) << c.name << ": with the object's material";
+    }
+}
+
 TEST_F(RenderSystemTest, DrawsThroughTheHighestPriorityCameraAtItsTransform) {
     Box({0.0f, 0.0f, 5.0f}, {1, 0, 0, 1});
     Box({5.0f, 0.0f, 0.0f}, {0, 0, 1, 1});
