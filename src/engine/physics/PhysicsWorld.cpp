@@ -403,6 +403,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     made->kinematic = body.isKinematic;
     body.physics = this;
     body.record = &AddObject(std::move(made));
+    bodyRecords.push_back(body.record);
     if (body.sleeping && !body.isKinematic) body.record->object->setActivationState(ISLAND_SLEEPING);
     body.record->queuedForRebuild = true;
     bodiesToRebuild.push_back(body.record);
@@ -481,12 +482,34 @@ void PhysicsWorld::DeleteObject(PhysicsObject& object) {
         object.inWorld = false;
     }
     if (object.queuedForRebuild) std::erase(bodiesToRebuild, &object);
+    if (object.kind == PhysicsObject::Kind::Body) {
+        std::erase(bodyRecords, &object);
+    } else {
+        Unwatch(object);
+    }
     const std::size_t index = object.index;
     if (index + 1 != objects.size()) {
         std::swap(objects[index], objects.back());
         objects[index]->index = index;
+        bodyOrderStale = true;  // the moved record may be a body
     }
     objects.pop_back();
+}
+
+void PhysicsWorld::Watch(PhysicsObject& record) {
+    Transform& transform = *record.transform;
+    watchers[&transform].push_back(&record);
+    transform.ReportChangesTo(&reportedChanges);
+    if (transform.HasChanged()) reportedChanges.push_back(&transform);  // changed before it was watched
+}
+
+void PhysicsWorld::Unwatch(PhysicsObject& record) {
+    auto at = watchers.find(record.transform);
+    if (at == watchers.end()) return;
+    std::erase(at->second, &record);
+    if (!at->second.empty()) return;
+    watchers.erase(at);
+    record.transform->ReportChangesTo(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -556,6 +579,7 @@ void PhysicsWorld::Place(Collider& collider) {
     made->object = std::make_unique<btCollisionObject>();
     made->object->setUserPointer(made.get());
     PhysicsObject& record = AddObject(std::move(made));
+    Watch(record);
     collider.record = &record;
     if (owner) owner->record->followers.push_back(&record);
     RebuildSingle(record);
@@ -690,8 +714,26 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncChangedTransforms() {
     consumedTransforms.clear();
     std::vector<Collider*> rescaled;
-    for (const std::unique_ptr<PhysicsObject>& owned : objects) {
-        PhysicsObject& record = *owned;
+    // Every body, and the static and follower records whose transform reported a change, in the
+    // order of `objects`: the order in which Bullet's bounds are updated decides which pairs it
+    // finds first, and so its solver's order.
+    auto byIndex = [](const PhysicsObject* a, const PhysicsObject* b) { return a->index < b->index; };
+    if (bodyOrderStale) {
+        std::sort(bodyRecords.begin(), bodyRecords.end(), byIndex);
+        bodyOrderStale = false;
+    }
+    syncCandidates.assign(bodyRecords.begin(), bodyRecords.end());
+    for (const Transform* reported : reportedChanges) {
+        auto at = watchers.find(reported);
+        if (at != watchers.end()) syncCandidates.insert(syncCandidates.end(), at->second.begin(), at->second.end());
+    }
+    reportedChanges.clear();
+    if (syncCandidates.size() > bodyRecords.size()) {
+        std::sort(syncCandidates.begin(), syncCandidates.end(), byIndex);
+        syncCandidates.erase(std::unique(syncCandidates.begin(), syncCandidates.end()), syncCandidates.end());
+    }
+    for (PhysicsObject* candidate : syncCandidates) {
+        PhysicsObject& record = *candidate;
         if (record.kind != PhysicsObject::Kind::Body) {
             Transform& transform = *record.transform;
             if (!transform.HasChanged()) continue;

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -159,6 +160,8 @@ private:
     void ApplyBodySettings(PhysicsObject& object);
     PhysicsObject& AddObject(std::unique_ptr<PhysicsObject> object);
     void DeleteObject(PhysicsObject& object);
+    void Watch(PhysicsObject& record);
+    void Unwatch(PhysicsObject& record);
 
     // Stepping.
     void SyncChangedTransforms();
@@ -186,6 +189,13 @@ private:
     std::vector<Collider*> pendingColliders;
     std::vector<PhysicsObject*> bodiesToRebuild;
     std::vector<Transform*> consumedTransforms;  // scratch of SyncChangedTransforms
+    // Static and follower records by their collider's transform, which reports its changes into
+    // reportedChanges; SyncChangedTransforms looks at those records and every body, not at all.
+    std::unordered_map<const Transform*, std::vector<PhysicsObject*>> watchers;
+    std::vector<Transform*> reportedChanges;  // may hold transforms destroyed since: never read
+    std::vector<PhysicsObject*> bodyRecords;  // in the order of `objects` unless bodyOrderStale
+    bool bodyOrderStale = false;
+    std::vector<PhysicsObject*> syncCandidates;  // scratch of SyncChangedTransforms
     std::uint32_t nextColliderId = 1;
     std::uint64_t syncedTransformChanges = ~std::uint64_t{0};
     bool structureDirty = false;

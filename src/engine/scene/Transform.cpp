@@ -46,6 +46,7 @@ Mat4 Multiply(const Mat4& a, const Mat4& b) {
 }  // namespace
 
 void Transform::MarkDirty() {
+    if (!hasChanged && changeList) changeList->push_back(this);
     hasChanged = true;
     ++GetWorld().transformChanges;
     if (dirty) return;  // then every descendant is dirty already

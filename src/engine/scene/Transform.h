@@ -89,6 +89,10 @@ public:
     /// Set whenever the world placement changes; cleared by whoever consumes it (physics).
     bool HasChanged() const { return hasChanged; }
     void ClearHasChanged() { hasChanged = false; }
+    /// Appends this transform to `list` each time HasChanged() goes from clear to set (null: to
+    /// no list), so that its consumer need not look at every transform it watches. The list's
+    /// owner sets null again before the list goes away; entries may outlive their transforms.
+    void ReportChangesTo(std::vector<Transform*>* list) { changeList = list; }
 
 private:
     friend class GameObject;
@@ -101,6 +105,7 @@ private:
     Vec3 localScale{1.0f};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    std::vector<Transform*>* changeList = nullptr;
     mutable Mat4 localToWorld{1.0f};
     mutable Quat worldRotation{1, 0, 0, 0};
     mutable Mat4 worldToLocal{1.0f};  // valid unless inverseStale
