@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "LevelOne.h"
 #include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
 #include "game/sim/HeadlessRace.h"
@@ -33,11 +34,8 @@ constexpr double TargetPerFrame = 10.0;
 
 void BM_RaceAllocationsPerFrame(benchmark::State& state) {
     std::string error;
-    std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
-    if (!level) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<LevelData> level = LoadLevelOne(state);
+    if (!level) return;
     double steadyPerFrame = 0.0;
     double racePerFrame = 0.0;
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 
+#include "LevelOne.h"
 #include "ShippedTraining.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereSweep.h"
@@ -108,11 +109,8 @@ void MeasureFloors(World& world, Floors& floors) {
 
 void BM_RaceStepOverFloor(benchmark::State& state) {
     std::string error;
-    std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
-    if (!level) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<LevelData> level = LoadLevelOne(state);
+    if (!level) return;
     double stepSeconds = 0.0;
     double shipStepSeconds = 0.0;
     double gameSeconds = 0.0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "LevelOne.h"
 #include "engine/rig/SplinePath.h"
 #include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
@@ -86,14 +87,10 @@ void BM_TrackSceneOfTheLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_TrackSceneOfTheLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A fresh world with level 1's race scene built and its first frame run: the track, six ships,
-// the HUD, the pickups and the sounds (synthesised by the first world of the process only).
+// the HUD, the pickups and the sounds (their samples made only when first mixed, so never here).
 void BM_RaceWorldStart(benchmark::State& state) {
-    std::string error;
-    std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
-    if (!level) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<LevelData> level = LoadLevelOne(state);
+    if (!level) return;
     for (auto _ : state) {
         World world(Quiet());
         LevelScene scene = LevelScene::Build(world, *level, LevelScene::ReadNamesAsset(world));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchContext.h"
+#include "LevelOne.h"
 #include "Percentile.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
@@ -55,11 +56,8 @@ void BM_LevelRendered(benchmark::State& state) {
         return;
     }
     std::string error;
-    std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
-    if (!level) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<LevelData> level = LoadLevelOne(state);
+    if (!level) return;
     // A profile that has answered the privacy question, in a folder of this run's own.
     const std::filesystem::path dataFolder =
         std::filesystem::temp_directory_path() / ("starlane-level-render-" + std::to_string(::getpid()));

@@ -3,6 +3,7 @@
 // comparison). The same race drawn offscreen is timed in LevelRenderBench.
 #include <benchmark/benchmark.h>
 
+#include "LevelOne.h"
 #include "engine/scene/World.h"
 #include "game/content/GameScenes.h"
 #include "game/sim/HeadlessRace.h"
@@ -20,11 +21,8 @@ WorldSettings Quiet() {
 // state.range(0): 1 with the pickups, the obstacle pack and the gadgets, 0 on a bare track.
 void BM_RaceHeadless(benchmark::State& state) {
     std::string error;
-    std::optional<LevelData> level = LevelData::Load(GameScenes::LevelFolder() / "level1.json", error);
-    if (!level) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<LevelData> level = LoadLevelOne(state);
+    if (!level) return;
     const bool pickups = state.range(0) != 0;
     double game = 0.0;
     double wall = 0.0;
